@@ -1,0 +1,99 @@
+"""A small HTTP server for the download tests, on 127.0.0.1 and a free port.
+
+Usage: http_test_server.py ROOT
+Prints the port on the first line of stdout, then serves until killed.
+The first path segment chooses how a file under ROOT is served:
+
+  /files/REL     whole, with its length
+  /slow/REL      whole, with its length, in 16 KB pieces 40 ms apart
+  /nolength/REL  whole, without a length (the connection ends the body)
+  /short/REL     its length announced, half of it sent, then the connection closed
+  /stall/REL     its length announced, half of it sent, then nothing (until killed)
+  /status/CODE   that status with a small HTML page
+  /hang          the connection accepted, no answer ever
+anything else    404 with an HTML page
+
+REL is percent-decoded to bytes, so GBK names work as they would on the host.
+"""
+import http.server
+import os
+import socketserver
+import sys
+import time
+import urllib.parse
+
+ROOT = os.fsencode(sys.argv[1])
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def page(self, code, text):
+        body = ("<html><body>%d %s</body></html>" % (code, text)).encode()
+        self.send_response(code)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = urllib.parse.urlsplit(self.path).path
+        parts = path.lstrip("/").split("/", 1)
+        mode = parts[0]
+        rest = parts[1] if len(parts) > 1 else ""
+        if mode == "status":
+            self.page(int(rest or "500"), "status")
+            return
+        if mode == "hang":
+            time.sleep(3600)
+            return
+        rel = urllib.parse.unquote_to_bytes(rest)
+        full = os.path.normpath(os.path.join(ROOT, rel))
+        if mode not in ("files", "slow", "nolength", "short", "stall") or not full.startswith(ROOT) \
+                or not os.path.isfile(full):
+            self.page(404, "Not Found")
+            return
+        with open(full, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if mode == "nolength":
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if mode in ("files", "nolength"):
+            self.wfile.write(data)
+        elif mode == "slow":
+            for i in range(0, len(data), 16384):
+                self.wfile.write(data[i:i + 16384])
+                self.wfile.flush()
+                time.sleep(0.04)
+        else:
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            if mode == "stall":
+                time.sleep(3600)
+            self.close_connection = True
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        pass  # clients that hang up early are part of the tests
+
+
+def main():
+    server = Server(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
