@@ -1,0 +1,91 @@
+// The project table of "创建或打开项目" driven through the X server as a user
+// does: a row clicked, another reached with the arrow keys, "打开项目"
+// clicked. "项目名称" follows the keys and the project opened is the row
+// they reached. Screen: screens/pavanel-dialog-open-keys.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include "platform/ui/message_box.h"
+#include "project_editor/pavanel_frame.h"
+#include "project_editor/pavanel_view.h"
+#include "project_editor/project_dialogs.h"
+#include "project_editor/project_grids.h"
+#include "project_editor/project_open_dlg.h"
+#include "project_editor/stage_slot.h"
+#include "project_editor/sys_set_info.h"
+#include "tests/support/fixture_paths.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/window_test_util.h"
+#include "tests/support/x_input.h"
+
+namespace fs = std::filesystem;
+using namespace project_editor;
+
+namespace {
+
+TEST(ProjectOpenDialogKeys, TheRowReachedWithTheArrowKeysIsOpened) {
+    testsupport::TempDir base;
+    for (const char* part : {"KZV网页项目文件", "2010秋冬女装", "春夏通勤搭配", "服饰搭配sysproj", "KZV背景图片",
+                             "sysSetInfo.sy3", "KZVSYSPIC"}) {
+        const fs::path from = testsupport::DemoBase() / fs::path(part);
+        ASSERT_TRUE(testsupport::FixtureExists(from));
+        fs::copy(from, base / fs::path(part), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    testsupport::ScopedCwd cwd(base.path());
+    platform::ui::MessageBoxRecorder boxes;
+    CProjectStore::ResetInstance();
+    StageSlotTable::ResetInstance();
+    CSysSetInfo::ResetInstance();
+    auto* frame = new CMainFrame(base.path());
+    frame->ShowMaximised();
+    testsupport::PumpEvents(400);
+
+    CProjectOpenDlg* dlg = nullptr;
+    wxTextCtrl* name = nullptr;
+    wxString afterClick, afterKeys;
+    const auto rowCentre = [&](int row) {
+        const grid::Rect r = dlg->grid().CellRect(1, row);
+        return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    testsupport::XInputScript script;
+    script
+        .Then([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<CProjectOpenDlg*>(w); d && d->IsShown()) dlg = d;
+            if (!dlg) return false;
+            name = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(kIdProjectName));
+            return name != nullptr;
+        })
+        .Do([&] { testsupport::XPointTo(&dlg->grid(), rowCentre(1)); })  // 春夏通勤搭配
+        .Do([] { testsupport::XLeftClick(); })
+        .Then([&] {
+            afterClick = name->GetValue();
+            return dlg->grid().GetCurrentDataRow() == 1;
+        })
+        .Do([] { testsupport::XKey(WXK_UP); })
+        .Then([&] {
+            if (dlg->grid().GetCurrentDataRow() != 0) return false;
+            afterKeys = name->GetValue();
+            testsupport::SaveWindowScreenshot(dlg, testsupport::Screen("pavanel-dialog-open-keys.png"));
+            return true;
+        })
+        .Do([&] { testsupport::XPointTo(dlg->FindWindow(kIdOpenProject)); })
+        .Do([] { testsupport::XLeftClick(); });
+    script.onTimeout = [&] {
+        if (dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    frame->view()->RunCommand(kIdProjectTable);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(afterClick, wxString::FromUTF8("春夏通勤搭配"));
+    EXPECT_EQ(afterKeys, wxString::FromUTF8("2010秋冬女装"));
+    EXPECT_EQ(CProjectStore::Instance().ProjectName(), "2010秋冬女装");
+    EXPECT_TRUE(boxes.shown().empty());
+    frame->Destroy();
+    testsupport::PumpEvents(50);
+}
+
+}  // namespace
