@@ -135,6 +135,26 @@ std::string Utf8ToGbkLossy(std::string_view utf8) {
     return out;
 }
 
+std::string CharactersGbkCannotHold(std::string_view utf8) {
+    std::string refused;
+    while (!utf8.empty()) {
+        const std::size_t n = Utf8SequenceLength(utf8);
+        const std::string_view one = utf8.substr(0, n);
+        utf8.remove_prefix(n);
+        if (static_cast<unsigned char>(one[0]) < 0x80 || Utf8ToGbk(one)) continue;
+        // A stray byte (not UTF-8) is shown as the replacement character.
+        const std::string shown = n == 1 ? std::string("\xEF\xBF\xBD") : std::string(one);
+        if (refused.find(shown) == std::string::npos) refused += shown;
+    }
+    return refused;
+}
+
+std::string UnstorableTextMessage(std::string_view what, std::string_view utf8) {
+    const std::string refused = CharactersGbkCannotHold(utf8);
+    if (refused.empty()) return {};
+    return std::string(what) + "不能保存: 其中的“" + refused + "”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。";
+}
+
 std::size_t GbkCutLength(std::string_view gbk, std::size_t limit) {
     std::size_t pos = 0;
     while (pos < gbk.size()) {

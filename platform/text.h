@@ -27,8 +27,21 @@ std::string GbkToUtf8(std::string_view gbk);
 // input is not UTF-8.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 
-// As above, but a character with no GBK form becomes '?'.
+// As above, but a character with no GBK form becomes '?'. For reading and
+// showing old data only: what a user typed is checked with
+// CharactersGbkCannotHold and refused, never stored changed.
 std::string Utf8ToGbkLossy(std::string_view utf8);
+
+// The characters of a UTF-8 text that have no GBK form, each once, in the
+// order they first appear ("김한A" gives "김한"); empty when the whole text can
+// be stored. A byte that is not UTF-8 counts as a character GBK cannot hold.
+std::string CharactersGbkCannotHold(std::string_view utf8);
+
+// The one text that refuses what a user gave when the file cannot hold it:
+// `what` names the field ("姓名", "尺码参数"), e.g.
+// "姓名不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。"
+// Empty when the text can be stored.
+std::string UnstorableTextMessage(std::string_view what, std::string_view utf8);
 
 // Length of the longest prefix of `gbk` that is at most `limit` bytes and does
 // not end inside a double-byte character.

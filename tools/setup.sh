@@ -13,6 +13,9 @@ packages=(
   espeak-ng libcairo2-dev
   libreoffice-writer-nogui
   libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  openbox x11-utils
+  locales wx3.2-i18n
+  ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,10 +23,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The locales users run the suite in, which the tests run it in too.
+locales=(zh_CN.UTF-8 zh_CN.GB18030 zh_CN.GBK en_US.UTF-8 de_DE.UTF-8)
+need_gen=0
+for l in "${locales[@]}"; do
+  norm=$(echo "$l" | sed 's/\.UTF-8$/.utf8/; s/\.GB18030$/.gb18030/; s/\.GBK$/.gbk/')
+  locale -a 2>/dev/null | grep -qx "$norm" && continue
+  $sudo sed -i "s/^# *\($l .*\)/\1/" /etc/locale.gen
+  grep -q "^$l " /etc/locale.gen || echo "$l ${l#*.}" | $sudo tee -a /etc/locale.gen >/dev/null
+  need_gen=1
+done
+[ "$need_gen" -eq 1 ] && $sudo locale-gen >/dev/null
+exit 0

@@ -56,6 +56,31 @@ TEST(Text, CharactersWithoutGbkFormAreRefusedOrMarked) {
     EXPECT_EQ(GbkLength("😀中"), 3u);
 }
 
+TEST(Text, WhatGbkCannotHoldIsNamedForTheRefusal) {
+    struct Case {
+        const char* utf8;
+        const char* refused;
+    } const cases[] = {
+        {"张强 Zhang 88.5", ""},  // stored as typed
+        {"€", ""},                // GBK's 0x80
+        {"김한A", "김한"},
+        {"한국한", "한국"},       // each character once
+        {"衣😀b😀", "😀"},
+        {"a\xFF" "b", "\xEF\xBF\xBD"},  // a byte that is no UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(CharactersGbkCannotHold(c.utf8), c.refused);
+        const std::string message = UnstorableTextMessage("姓名", c.utf8);
+        if (*c.refused == 0) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_EQ(message.rfind("姓名不能保存", 0), 0u) << message;
+            EXPECT_NE(message.find(std::string("“") + c.refused + "”"), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(Text, CutsFallOnCharacterBoundaries) {
     // 0xB0 0xB0 and 0xB0 0xA1: the second character starts with a byte that
     // also follows a lead byte, so only a scan from the front finds the edge.
