@@ -142,7 +142,7 @@ controls::MenuTemplate ChildMenuTemplate() {
     using controls::kMfEnd;
     using controls::kMfGrayed;
     using controls::kMfPopup;
-    const std::string help = "进入网站(" + std::string(shell::kWebHost) + ")";
+    const std::string site = "进入网站(" + std::string(shell::kWebHost) + ")";
     const std::string forum = "进入论坛(" + std::string(shell::kForumHost) + ")";
     const std::string shop = "进入网店(" + std::string(shell::kShopHost) + ")";
     const std::string consult = "咨询服务(" + std::string(shell::kContactNumber) + ")";
@@ -169,7 +169,7 @@ controls::MenuTemplate ChildMenuTemplate() {
         {kMfPopup | kMfEnd, 0, "帮助"},
         {0, ID_GUIDE, "操作指引"},
         {0, 0, ""},
-        {0, ID_WEB_SITE, help},
+        {0, ID_WEB_SITE, site},
         {kMfGrayed, ID_FORUM, forum},  // always greyed
         {0, ID_WEB_SHOP, shop},
         {0, ID_CONSULT, consult},
