@@ -20,6 +20,8 @@
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 
+#include "platform/ui/input_grab.h"
+
 namespace {
 
 using controls::BarRect;
@@ -431,6 +433,15 @@ void CQxFloatFrame::OnLeftDown(wxMouseEvent& e) {
         m_drag = Drag::Size;
     }
     if (!m_body->HasCapture()) m_body->CaptureMouse();
+    // The drag holds the keyboard as an open menu does, so that Escape ends
+    // it wherever the pointer and the focus are; Ctrl still comes through
+    // the caption's focus.
+    if (m_drag == Drag::Move && !m_keyboardHeld)
+        m_keyboardHeld = platform::ui::GrabKeyboard(this, [this](int code, wxChar) {
+            if (code != WXK_ESCAPE || m_drag != Drag::Move) return false;
+            EndDrag();
+            return true;
+        });
 }
 
 int CQxFloatFrame::EdgesAt(wxPoint p) const {
@@ -478,10 +489,16 @@ void CQxFloatFrame::ShowOutline(wxPoint screen, bool keepFloating) {
                                                                          : CQxDragOutline::kDockedWidth);
 }
 
+CQxFloatFrame::~CQxFloatFrame() {
+    if (m_keyboardHeld) platform::ui::ReleaseKeyboard();
+}
+
 void CQxFloatFrame::EndDrag() {
     m_drag = Drag::None;
     m_moved = false;
     m_outline.Hide();
+    if (m_keyboardHeld) platform::ui::ReleaseKeyboard();
+    m_keyboardHeld = false;
     if (m_body->HasCapture()) m_body->ReleaseMouse();
 }
 

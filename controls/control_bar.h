@@ -121,10 +121,11 @@ private:
 // name and a close box over a thin rim that holds the bar. A drag on the
 // caption shows an outline where the bar would go and, on release, docks
 // it on the side under the pointer or moves the frame there (Ctrl held
-// keeps it floating, Escape ends the drag); a drag on the rim sizes the
-// frame. A double click on either docks the bar again, and the close box
-// hides the bar. It opens inside the screen's work area, at most as large
-// as that, and its caption never leaves the work area.
+// keeps it floating; the drag holds the keyboard, and Escape ends it); a
+// drag on the rim sizes the frame. A double click on either docks the bar
+// again, and the close box hides the bar. It opens inside the screen's work
+// area, at most as large as that, and its caption never leaves the work
+// area.
 class CQxFloatFrame : public wxFrame {
 public:
     static constexpr int kCaptionHeight = 18;
@@ -134,6 +135,7 @@ public:
     // Opens at `screenPos` with room for a bar of `barSize`, both brought
     // into the work area of the screen that shows `owner`.
     CQxFloatFrame(wxWindow* owner, CQxControlBar* bar, wxPoint screenPos, wxSize barSize);
+    ~CQxFloatFrame() override;
 
     // In the frame's client coordinates.
     wxRect CaptionRect() const;
@@ -170,6 +172,7 @@ private:
     bool m_moved = false;      // a caption drag went beyond the threshold
     wxPoint m_lastPointer;     // screen point of the drag's last motion
     controls::DockDragSite m_site;  // taken when a caption drag begins
+    bool m_keyboardHeld = false;    // a caption drag holds the keyboard
     CQxDragOutline m_outline{this};
 };
 

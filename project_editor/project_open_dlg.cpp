@@ -90,6 +90,14 @@ CProjectOpenDlg::CProjectOpenDlg(wxWindow* parent)
         m_grid->EndEdit();
         e.Skip();
     });
+    // Escape cancels the dialog as its close box does; while a cell is
+    // being edited it ends the edit first.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers() && !m_grid->IsEditing())
+            Close();
+        else
+            e.Skip();
+    });
 
     // A project row made current by the keyboard is picked as a click picks
     // it; marks for the import are only set by clicks.

@@ -1,5 +1,6 @@
 #include "shell/main_frame.h"
 
+#include <string>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -135,50 +136,62 @@ int CommandOfMenuItem(int item_id) {
     }
 }
 
+namespace {
+// Menu 165, as the child windows' template carries it.
+controls::MenuTemplate ChildMenuTemplate() {
+    using controls::kMfEnd;
+    using controls::kMfGrayed;
+    using controls::kMfPopup;
+    const std::string site = "进入网站(" + std::string(shell::kWebHost) + ")";
+    const std::string forum = "进入论坛(" + std::string(shell::kForumHost) + ")";
+    const std::string shop = "进入网店(" + std::string(shell::kShopHost) + ")";
+    const std::string consult = "咨询服务(" + std::string(shell::kContactNumber) + ")";
+    return {
+        {kMfPopup, 0, "文件管理"},
+        {0, ID_BUILD_DOWNLOAD_FILES, "构建网上供客户下载的文件"},
+        {0, 0, ""},
+        {kMfEnd, ID_APP_EXIT_CMD, "退出(&X)"},
+        {kMfPopup, 0, "上传试衣文件"},
+        {kMfEnd, ID_UPLOAD, "上传试衣文件"},
+        {kMfPopup, 0, "下载试衣文件"},
+        {kMfEnd, ID_DOWNLOAD_PROJECTS, "下载试衣图片"},
+        {kMfPopup, 0, "试衣项目制作"},
+        {kMfEnd, ID_PROJECT_MAKER, "试衣搭配制作软件"},
+        {kMfPopup, 0, "拍照编辑"},
+        {0, ID_CAMERA, "摄像头拍照"},
+        {0, ID_IMAGE_EDIT, "图片编辑"},
+        {0, 0, ""},
+        {kMfEnd, ID_MANUAL_DOC, "查看操作说明"},
+        {kMfPopup, 0, "软件使用视频"},
+        {0, ID_VIDEO_DRESSING, "试衣搭配操作视频"},
+        {0, ID_VIDEO_WEB_ROOM, "网上在线试衣间制作视频"},
+        {kMfEnd, ID_VIDEO_PHOTOSHOP, "用PhotoShop制作试衣图片"},
+        {kMfPopup | kMfEnd, 0, "帮助"},
+        {0, ID_GUIDE, "操作指引"},
+        {0, 0, ""},
+        {0, ID_WEB_SITE, site},
+        {kMfGrayed, ID_FORUM, forum},  // always greyed
+        {0, ID_WEB_SHOP, shop},
+        {0, ID_CONSULT, consult},
+        {0, 0, ""},
+        {kMfEnd, ID_APP_ABOUT_CMD, "关于Lumora服饰搭配试衣软件"},
+    };
+}
+}  // namespace
+
 void CMainFrame::BuildMenu() {
-    auto item = [](wxMenu* m, int id, const char* text) { m->Append(MenuItemId(id), wxString::FromUTF8(text)); };
-    auto* file = new wxMenu;
-    item(file, ID_BUILD_DOWNLOAD_FILES, "构建网上供客户下载的文件");
-    file->AppendSeparator();
-    item(file, ID_APP_EXIT_CMD, "退出(&X)");
-    auto* upload = new wxMenu;
-    item(upload, ID_UPLOAD, "上传试衣文件");
-    auto* download = new wxMenu;
-    item(download, ID_DOWNLOAD_PROJECTS, "下载试衣图片");
-    auto* maker = new wxMenu;
-    item(maker, ID_PROJECT_MAKER, "试衣搭配制作软件");
-    auto* photo = new wxMenu;
-    item(photo, ID_CAMERA, "摄像头拍照");
-    item(photo, ID_IMAGE_EDIT, "图片编辑");
-    photo->AppendSeparator();
-    item(photo, ID_MANUAL_DOC, "查看操作说明");
-    auto* video = new wxMenu;
-    item(video, ID_VIDEO_DRESSING, "试衣搭配操作视频");
-    item(video, ID_VIDEO_WEB_ROOM, "网上在线试衣间制作视频");
-    item(video, ID_VIDEO_PHOTOSHOP, "用PhotoShop制作试衣图片");
-    auto* help = new wxMenu;
-    item(help, ID_GUIDE, "操作指引");
-    help->AppendSeparator();
-    help->Append(MenuItemId(ID_WEB_SITE), wxString::FromUTF8("进入网站(") + shell::kWebHost + ")");
-    help->Append(MenuItemId(ID_FORUM), wxString::FromUTF8("进入论坛(") + shell::kForumHost + ")");
-    help->Append(MenuItemId(ID_WEB_SHOP), wxString::FromUTF8("进入网店(") + shell::kShopHost + ")");
-    help->Append(MenuItemId(ID_CONSULT), wxString::FromUTF8("咨询服务(") + shell::kContactNumber + ")");
-    help->AppendSeparator();
-    item(help, ID_APP_ABOUT_CMD, "关于Lumora服饰搭配试衣软件");
-
-    auto* bar = new wxMenuBar;
-    m_childMenuBar = bar;
-    bar->Append(file, wxString::FromUTF8("文件管理"));
-    bar->Append(upload, wxString::FromUTF8("上传试衣文件"));
-    bar->Append(download, wxString::FromUTF8("下载试衣文件"));
-    bar->Append(maker, wxString::FromUTF8("试衣项目制作"));
-    bar->Append(photo, wxString::FromUTF8("拍照编辑"));
-    bar->Append(video, wxString::FromUTF8("软件使用视频"));
-    bar->Append(help, wxString::FromUTF8("帮助"));
-
-    // The frame's own menu: drop-downs of our own with the toolbar's
-    // pictures, in the XP look.
     shell::RegisterFrameResources();
+    controls::RegisterMenuResource(kChildMenu, ChildMenuTemplate());
+
+    // Both menus drop down as menus of our own, in the XP look with the
+    // pictures of toolbar 129: the child windows' menu 165 and the frame's
+    // own menu 129.
+    m_childMenu.SetXpLook(1, 1);
+    m_childMenu.LoadMenu(kChildMenu);
+    m_childMenu.LoadToolbars({shell::kDefaultToolbar});
+    m_childMenuBar = m_childMenu.CreateMenuBar(MenuItemId);
+    m_childMenu.AttachDropDowns(this, m_childMenuBar, MenuItemId);
+
     m_menu.SetXpLook(1, 1);
     m_menu.LoadMenu(shell::kDefaultMenu);
     m_menu.LoadToolbars({shell::kDefaultToolbar});
@@ -188,10 +201,9 @@ void CMainFrame::BuildMenu() {
          DefaultMenuItemId(shell::ID_VIEW_STATUS_BAR));
     SetMenuBar(m_defaultMenuBar);
 
-    // The forum entry is always greyed; commands whose windows are not part
-    // of the client yet stay greyed until they are.
-    bar->Enable(MenuItemId(ID_FORUM), false);
-    bar->Enable(MenuItemId(ID_BUILD_DOWNLOAD_FILES), shell::HasPackChooser());
+    // Commands whose windows are not part of the client yet stay greyed
+    // until they are.
+    m_childMenuBar->Enable(MenuItemId(ID_BUILD_DOWNLOAD_FILES), shell::HasPackChooser());
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { RunCommand(CommandOfMenuItem(e.GetId())); });
     wxAcceleratorEntry accel[] = {wxAcceleratorEntry(wxACCEL_CTRL, WXK_F4, MenuItemId(ID_CLOSE_CHILD))};

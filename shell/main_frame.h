@@ -40,6 +40,9 @@ enum ClientCommand {
     ID_CLOSE_CHILD = 32900,  // Ctrl+F4: close the current child window
 };
 
+// The child windows' shared menu.
+inline constexpr int kChildMenu = 165;
+
 // Menu item ids: the toolkit takes ids below 32768, so the commands sit 20000
 // lower in the menu, and exit and about use the toolkit's standard ids.
 int MenuItemId(int command);
@@ -80,8 +83,9 @@ public:
     std::function<void()> onFileNew;
 
     // The owner-drawn default menu 129, shown while no child window is open,
-    // and the child windows' menu 165, shown while one is.
+    // and the owner-drawn child windows' menu 165, shown while one is.
     const DTMenu& defaultMenu() const { return m_menu; }
+    const DTMenu& childMenu() const { return m_childMenu; }
     wxMenuBar* defaultMenuBar() const { return m_defaultMenuBar; }
     wxMenuBar* childMenuBar() const { return m_childMenuBar; }
 
@@ -102,6 +106,7 @@ private:
     wxStatusBar* m_statusBar = nullptr;
     std::unique_ptr<wxImageList> m_images;
     DTMenu m_menu;
+    DTMenu m_childMenu;
     wxMenuBar* m_defaultMenuBar = nullptr;
     wxMenuBar* m_childMenuBar = nullptr;
 };

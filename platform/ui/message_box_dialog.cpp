@@ -2,6 +2,9 @@
 // box is made, so that no file or icon theme has to be found for them.
 #include "platform/ui/message_box_dialog.h"
 
+#include <cctype>
+#include <cstring>
+
 #include <wx/bmpbndl.h>
 #include <wx/button.h>
 #include <wx/display.h>
@@ -10,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "platform/text.h"
 #include "platform/ui/dialog_end.h"
@@ -156,6 +160,16 @@ std::vector<MessageBoxButton> MessageBoxButtons(MbButtons buttons) {
     return {{wxID_OK, "确定"}};
 }
 
+int MessageBoxButtonForKey(MbButtons buttons, int key) {
+    if (key <= 0 || key >= 0x80) return wxID_NONE;
+    const char letter = static_cast<char>(std::toupper(key));
+    for (const MessageBoxButton& b : MessageBoxButtons(buttons)) {
+        const char* mark = std::strchr(b.label, '&');
+        if (mark && std::toupper(static_cast<unsigned char>(mark[1])) == letter) return b.id;
+    }
+    return wxID_NONE;
+}
+
 MbResult MessageBoxAnswer(MbButtons buttons, int id) {
     switch (id) {
         case wxID_YES: return MbResult::Yes;
@@ -219,6 +233,18 @@ MessageBoxDialog::MessageBoxDialog(wxWindow* parent, const MessageRequest& reque
     CancelOnEscapeAndClose(*this);
     first->SetDefault();
     first->SetFocus();
+    // A button's letter answers without Alt as well, as the desktop's boxes
+    // take it: "是(&Y)" for y or Y.
+    Bind(wxEVT_CHAR_HOOK, [this, kind = request.buttons](wxKeyEvent& e) {
+        const int id = (e.GetModifiers() & ~wxMOD_SHIFT) != 0
+                           ? wxID_NONE
+                           : MessageBoxButtonForKey(kind, static_cast<int>(e.GetUnicodeKey()));
+        if (id == wxID_NONE || dynamic_cast<wxTextCtrl*>(FindFocus())) {
+            e.Skip();
+            return;
+        }
+        platform::ui::EndDialog(*this, id);
+    });
     // The keyboard stays in the box: the toolkit may leave no button with it
     // when the box is activated again, and Escape would then go nowhere. The
     // button that had it last gets it back, at first the default one.

@@ -41,6 +41,9 @@ struct MessageBoxButton {
 };
 // The buttons of a kind, the default one (Enter) first.
 std::vector<MessageBoxButton> MessageBoxButtons(MbButtons buttons);
+// The button of a box of kind `buttons` whose letter (the one after "&" in
+// its label, either case) is `key`, a character; wxID_NONE for none.
+int MessageBoxButtonForKey(MbButtons buttons, int key);
 // What a box of kind `buttons` answers when it ends with toolkit id `id`;
 // Escape, the close box and a cancelled box end with wxID_CANCEL.
 MbResult MessageBoxAnswer(MbButtons buttons, int id);

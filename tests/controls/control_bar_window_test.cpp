@@ -304,6 +304,51 @@ TEST(ControlBarDragWindow, CtrlKeepsTheBarFloatingAndItsCaptionStaysOnTheScreen)
     EXPECT_EQ(testsupport::XStateOf(ff).screen, start);
 }
 
+// The drag holds the keyboard: with the pointer 300 pixels beyond the frame
+// and another program's window holding the focus, Escape still ends it; the
+// outline goes, the release moves nothing, and the keyboard is given back.
+TEST(ControlBarDragWindow, EscapeEndsTheDragWhereverThePointerAndTheFocusAre) {
+    DockFrame f;
+    CQxFloatFrame* ff = FloatBar(f.left);
+    ASSERT_NE(ff, nullptr);
+    const wxRect start = testsupport::XStateOf(ff).screen;
+    const wxRect frame = testsupport::XStateOf(f.frame).screen;
+    const wxPoint grip = Grip(ff);
+    const wxPoint outside(frame.GetRight() + 300, frame.y + frame.height / 2);
+    ASSERT_LT(outside.x, wxDisplay(f.frame).GetGeometry().GetRight());
+    {
+        testsupport::XDrag drag(grip);
+        drag.MoveTo(outside, 8);
+        const wxRect floatingThere(start.GetPosition() + (outside - grip), start.GetSize());
+        EXPECT_EQ(XOutlineOnceAt(ff->outline(), floatingThere), floatingThere);
+        EXPECT_TRUE(testsupport::KeyboardHeld());
+        // Another program's window takes the focus in the middle of the drag
+        // (as a window manager may keep it away from a tool window).
+        testsupport::ForeignFocusWindow other;
+        ASSERT_TRUE(other.ok());
+        ASSERT_FALSE(testsupport::XFocusIsIn(ff));
+        testsupport::XPressKey(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::DeliverUntil([&] { return XOutlineGone(ff->outline()); }, 3000));
+        EXPECT_FALSE(ff->outline().shown());
+        EXPECT_FALSE(testsupport::KeyboardHeld()) << "the keyboard was not given back";
+        drag.MoveTo(outside + wxPoint(20, 20));
+        EXPECT_TRUE(XOutlineGone(ff->outline()));
+    }
+    testsupport::PumpEvents(200);
+    EXPECT_TRUE(f.left->IsFloating());
+    EXPECT_EQ(f.left->floatFrame(), ff);
+    EXPECT_EQ(testsupport::XStateOf(ff).screen, start);
+
+    // The next drag, released without Escape, moves the frame as before.
+    {
+        testsupport::XDrag drag(Grip(ff));
+        drag.MoveTo(outside, 8);
+    }
+    const wxRect moved(start.GetPosition() + (outside - grip), start.GetSize());
+    EXPECT_EQ(XRectOnceAt(ff, moved), moved);
+    EXPECT_FALSE(testsupport::KeyboardHeld());
+}
+
 // A floating bar's frame: room for the bar, the caption and the rim, cut
 // to the work area and moved inside it.
 TEST(ControlBarWindow, FloatingFramesFitTheWorkArea) {

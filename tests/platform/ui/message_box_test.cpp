@@ -1,8 +1,8 @@
 // Real message boxes through the X server: each kind shows its icon beside
 // its text, its caption as the title and its buttons in the desktop's order,
-// and answers the button pressed, Enter (the default button) and Escape as
-// before; it takes the keyboard itself and gives it back, and a long text
-// stays inside it. Screens: screens/message-box-<kind>.png.
+// and answers the button pressed, Enter (the default button), Escape and a
+// button's letter, with Alt or without; it takes the keyboard itself and
+// gives it back, and a long text stays inside it. Screens: screens/message-box-<kind>.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,7 +123,7 @@ std::vector<std::string> ButtonRow(MessageBoxDialog* box) {
     return labels;
 }
 
-enum class Input { Enter, Escape, Click, CloseBox };
+enum class Input { Enter, Escape, Click, CloseBox, Keys };
 
 TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
     struct Case {
@@ -133,6 +133,10 @@ TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
         Input input;
         int clicked;  // the button clicked, for Input::Click
         MbResult answer;
+        // For Input::Keys: the keys pressed on the server's keyboard in turn
+        // ('\r' Enter), with `modifiers` held.
+        const char* keys = nullptr;
+        int modifiers = 0;
     };
     const Case cases[] = {
         {"exclamation", {"还没有选择同类服装项目!不能添加或替换。", "特别提示", MbButtons::Ok, MbIcon::Exclamation},
@@ -152,6 +156,18 @@ TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
         {"", {"下载失败！", "", MbButtons::RetryCancel, MbIcon::None}, {"取消", "重试(R)"}, Input::Enter, 0,
          MbResult::Retry},
         {"", {"下载失败！", "", MbButtons::RetryCancel, MbIcon::None}, {}, Input::CloseBox, 0, MbResult::Cancel},
+        // A button's letter alone answers, in either case; a letter no button
+        // has does nothing; Alt with the letter answers as before.
+        {"", {"下载的试衣项目已存在!是否更新?", "", MbButtons::YesNo, MbIcon::Question}, {}, Input::Keys, 0,
+         MbResult::Yes, "y"},
+        {"", {"下载的试衣项目已存在!是否更新?", "", MbButtons::YesNo, MbIcon::Question}, {}, Input::Keys, 0,
+         MbResult::No, "xn"},
+        {"", {"下载的试衣项目已存在!是否更新?", "", MbButtons::YesNo, MbIcon::Question}, {}, Input::Keys, 0,
+         MbResult::No, "n", wxMOD_ALT},
+        {"", {"真要删除当前图片吗?请确认!", "", MbButtons::YesNoCancel, MbIcon::Question}, {}, Input::Keys, 0,
+         MbResult::No, "N"},
+        {"", {"下载失败！", "", MbButtons::RetryCancel, MbIcon::None}, {}, Input::Keys, 0, MbResult::Retry, "r"},
+        {"", {"下载成功！", "", MbButtons::OkCancel, MbIcon::Information}, {}, Input::Keys, 0, MbResult::Ok, "yn\r"},
     };
     SetDefaultCaption("Fittora");
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(900, 600));
@@ -161,7 +177,8 @@ TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
     frame->Show();
     testsupport::PumpEvents(200);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.request.text + " / " + std::to_string(static_cast<int>(c.input)));
+        SCOPED_TRACE(c.request.text + " / " + std::to_string(static_cast<int>(c.input)) + " " +
+                     (c.keys ? c.keys : ""));
         std::string title, focused;
         std::vector<std::string> row;
         wxPoint middle;
@@ -195,6 +212,10 @@ TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
                     testsupport::XLeftClick();
                     break;
                 case Input::CloseBox: testsupport::PressCloseBox(box); break;
+                case Input::Keys:
+                    for (const char* k = c.keys; *k; ++k)
+                        testsupport::XPressKey(*k == '\r' ? WXK_RETURN : *k, c.modifiers);
+                    break;
             }
         });
         MbResult answer = MbResult::Ok;

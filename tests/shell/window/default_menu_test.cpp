@@ -1,8 +1,11 @@
-// The main frame's own menu 129 under a real X server: shown while no child
-// window is open, its drop-downs our own menus in the XP look with the
-// pictures of toolbar 129, greyed and check items, opened and moved through
-// by real keys and clicks; the child menu back when a window opens.
-// Screenshot of the open file menu: screens/frame-menu-xp.png.
+// The main frame's menus under a real X server. Its own menu 129: shown
+// while no child window is open, its drop-downs our own menus in the XP look
+// with the pictures of toolbar 129, greyed and check items, opened and moved
+// through by real keys and clicks; the child menu back when a window opens.
+// The child windows' menu 165 drops down the same way, and each drop-down
+// answers an item's key, Home and End as soon as it is open.
+// Screenshots of the open file menus: screens/frame-menu-xp.png,
+// screens/frame-child-menu-xp.png.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "platform/ui/menu_bar_hook.h"
 #include "platform/ui/popup_menu.h"
+#include "shell/about_dlg.h"
 #include "shell/base_directory.h"
 #include "shell/client_shell.h"
 #include "shell/deferred_request.h"
@@ -275,6 +279,116 @@ TEST_F(DefaultMenuTest, TheFramesOwnMenuDropsDownAsOurOwnMenusInTheXpLook) {
     frame->OpenNewDocument(1);
     testsupport::PumpEvents(100);
     EXPECT_EQ(frame->GetMenuBar(), frame->childMenuBar());
+}
+
+// With a child window open the frame shows menu 165: its drop-downs are
+// ours too, in the same look, and take the keys at once, before any arrow
+// key: x chooses "退出(&X)" from the file menu opened by F10 or by a click,
+// Home and End move in the help menu, and Return chooses there.
+TEST_F(DefaultMenuTest, TheChildWindowsMenuAnswersItemKeysHomeAndEndAsSoonAsItIsOpen) {
+    ASSERT_FALSE(frame->client()->children().empty());
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar, frame->childMenuBar());
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    EXPECT_EQ(bar->GetMenuLabel(0), wxString::FromUTF8("文件管理"));
+    EXPECT_TRUE(frame->childMenu().xpLook());
+    // The exit command closes the frame: the close is counted and refused.
+    int exits = 0;
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& e) {
+        ++exits;
+        e.Veto();
+    });
+    testsupport::GiveKeyboardTo(frame);
+    testsupport::PumpEvents(200);
+    const wxRect fileEntry = platform::ui::MenuBarEntryRect(bar, 0);
+    ASSERT_FALSE(fileEntry.IsEmpty());
+
+    enum class Open { F10, Click };
+    Seen file;
+    bool shot = false;
+    for (Open how : {Open::F10, Open::Click}) {
+        SCOPED_TRACE(how == Open::F10 ? "F10" : "click");
+        const int before = exits;
+        bool desktopMenuShown = true;
+        testsupport::XInputScript script(100, 20000);
+        script
+            .Then([&] {
+                if (!DropDownOpen(3)) return false;
+                file = LookAtOpenMenu();
+                desktopMenuShown = testsupport::DesktopDropDownShown(bar) >= 0;
+                if (!shot) {
+                    const wxRect area(frame->GetScreenPosition(), wxSize(360, 200));
+                    shot = testsupport::GrabScreenArea(area).SaveFile(
+                        wxString::FromUTF8(testsupport::Screen("frame-child-menu-xp.png")), wxBITMAP_TYPE_PNG);
+                }
+                testsupport::XPressKey('x');
+                return true;
+            })
+            .Then(NoMenuOpen)
+            .Then([&] { return exits > before; });
+        if (how == Open::F10)
+            testsupport::XPressKey(WXK_F10);
+        else
+            testsupport::XClickAtScreen(fileEntry.GetPosition() + wxPoint(6, 6));
+        RunScript(script);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_EQ(exits, before + 1);
+        EXPECT_FALSE(desktopMenuShown);
+        ASSERT_EQ(file.items.size(), 3u);
+        EXPECT_EQ(file.highlighted, -1);
+        EXPECT_EQ(file.screen.GetPosition(), wxPoint(fileEntry.x, fileEntry.GetBottom() + 1));
+        EXPECT_EQ(file.items[2].text, "退出(&X)");
+        EXPECT_TRUE(file.items[1].separator());
+    }
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(file.rects[1].height, 3);  // the separator of the XP look
+
+    // F10, Left to the last menu "帮助": Home and End at once, then Return
+    // chooses the last item, the about box.
+    int home = -2, end = -2;
+    bool about = false;
+    {
+        testsupport::XInputScript script(100, 20000);
+        script
+            .Then([&] {
+                if (!DropDownOpen(3)) return false;
+                testsupport::XPressKey(WXK_LEFT);
+                return true;
+            })
+            .Then([&] {
+                if (!DropDownOpen(8)) return false;
+                testsupport::XPressKey(WXK_HOME);
+                return true;
+            })
+            .Then([&] {
+                home = platform::ui::ActivePopupMenuModel()->highlighted();
+                if (home < 0) return false;
+                testsupport::XPressKey(WXK_END);
+                return true;
+            })
+            .Then([&] {
+                end = platform::ui::ActivePopupMenuModel()->highlighted();
+                if (end == home) return false;
+                testsupport::XPressKey(WXK_RETURN);
+                return true;
+            })
+            .Then([&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dlg = dynamic_cast<CAboutDlg*>(w); dlg && dlg->IsShown() && dlg->IsModal()) {
+                        about = true;
+                        dlg->EndModal(wxID_OK);
+                        return true;
+                    }
+                return false;
+            });
+        testsupport::XPressKey(WXK_F10);
+        RunScript(script);
+        EXPECT_FALSE(script.timedOut());
+    }
+    EXPECT_EQ(home, 0);  // "操作指引"
+    EXPECT_EQ(end, 7);   // "关于Lumora服饰搭配试衣软件"
+    EXPECT_TRUE(about);
+    EXPECT_EQ(exits, 2);
 }
 
 }  // namespace

@@ -46,20 +46,19 @@ public:
     std::vector<std::int32_t> received;
 };
 
+// The shown dialog a command opened (an open drop-down is none).
 wxDialog* ShownDialog() {
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown()) return d;
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && w != platform::ui::ActivePopupMenuWindow())
+            return d;
     return nullptr;
 }
 
-// The entry of `bar` whose drop-down is open with the keyboard (-1 for none)
-// and the position of its highlighted item: one of ours, or the desktop's.
+// The entry of `bar` whose drop-down (one of ours) is open with the keyboard
+// (-1 for none) and the position of its highlighted item.
 int DropDownShown(wxMenuBar* bar, int* highlighted = nullptr) {
     const platform::PopupMenuModel* ours = platform::ui::ActivePopupMenuModel();
-    if (!ours) {
-        const int entry = testsupport::DesktopDropDownShown(bar, highlighted);
-        return entry >= 0 && testsupport::KeyboardHeld() ? entry : -1;
-    }
+    if (!ours) return -1;
     if (highlighted) *highlighted = ours->highlighted();
     if (!platform::ui::ActivePopupMenuHasKeyboard() ||
         !testsupport::XStateOf(platform::ui::ActivePopupMenuWindow()).viewable || ours->items().empty())
@@ -133,12 +132,10 @@ protected:
         script.Start();
         testsupport::XPointTo(frame->client());
         testsupport::PumpEvents(60);
-        // The keys from a timer, on the server's keyboard: with every window
-        // closed the frame's own menu drops down as a menu of ours, whose loop
-        // runs until they come; the child windows' menu bar is the desktop's.
-        // Each key is pressed once the drop-down shows what the key before
-        // it asked for, and again should the drop-down not follow it: a busy
-        // desktop menu drops a key that comes while it changes drop-downs.
+        // The keys from a timer, on the server's keyboard: the drop-downs are
+        // menus of ours, whose loop runs until they come. Each key is pressed
+        // once the drop-down shows what the key before it asked for, and
+        // again should the drop-down not follow it.
         wxMenuBar* bar = frame->GetMenuBar();
         testsupport::XInputScript keys(60, 20000);
         keys.Then(KeyUntil(bar, WXK_F10, 0));
