@@ -359,6 +359,9 @@ bool CDataPackage::Pack(std::string_view name) {
             return Fail("文件太多, 无法打包!! (" + dir.string() + ": " + std::to_string(listed.size()) + " 个, 最多 " +
                         std::to_string(F::kMaxListedFiles) + " 个)");
         for (const fs::path& p : listed) {
+            // An empty file has nothing to carry and gets no entry.
+            std::error_code size_ec;
+            if (fs::file_size(p, size_ec) == 0 && !size_ec) continue;
             const std::string fileName = p.filename().string();
             const auto gbk = platform::Utf8ToGbk(fileName);
             if (!IsPlainFileName(fileName) || !gbk || gbk->size() > static_cast<std::size_t>(F::kMaxEntryNameBytes))
@@ -419,6 +422,7 @@ bool CDataPackage::Pack(std::string_view name) {
             case AppendResult::WriteError: return Fail("写入文件出错!!");
             case AppendResult::TooLarge: return Fail("文件太大, 无法打包!! (最大 2 GB)");
         }
+        if (added == 0) continue;  // emptied since it was listed
         addEntry(f.kind, added, f.nameGbk);
     }
     if (offset + directory.size() + pool.size() > maxOffset) return Fail("文件太大, 无法打包!! (最大 2 GB)");
