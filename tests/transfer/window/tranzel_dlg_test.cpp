@@ -24,6 +24,7 @@
 
 #include "platform/shell.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/resources.h"
 #include "shell/data_package.h"
 #include "tests/support/fixture_paths.h"
@@ -348,6 +349,87 @@ TEST_F(TranzelDlgTest, TheSaveDialogsReturnStartsTheDownload) {
     }
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(testsupport::FileNames(target.parent_path()), std::vector<std::string>{"p.rar"});
+}
+
+// After a download the entry stays highlighted and "下载" is off again: a
+// click on that entry chooses it again (after the window menu's reset too),
+// as do Space and Return on it; a save dialog cancelled later leaves no old
+// result in the status line. Clicks and keys through the X server.
+TEST_F(TranzelDlgTest, TheHighlightedEntryIsChosenAgain) {
+    remote.write("web/DressDLoad2010/a.rar", testsupport::PatternBytes(20000));
+    remote.write("web/DressDLoad2010/b.rar", testsupport::PatternBytes(30000));
+    Open();
+    dlg->SetAccount(server->server(), "shop", "secret");
+    dlg->Raise();
+    testsupport::WaitUntilPlaced(dlg);
+    platform::ui::MessageBoxRecorder boxes;
+    const wxPoint firstRow(30, 8);
+    auto downloadOn = [&] { return dlg->downloadButton()->IsEnabled(); };
+
+    testsupport::ClickOn(dlg->queryButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !dlg->busy() && dlg->list()->GetCount() == 2; }));
+    ASSERT_EQ(RowOf(*dlg, "a.rar"), 0);
+    testsupport::ClickAt(dlg->list(), firstRow);
+    ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000));
+
+    // A download: the entry stays highlighted, "下载" goes off.
+    saveTo = base / "a.rar";
+    testsupport::ClickOn(dlg->downloadButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !dlg->busy() && !boxes.shown().empty(); }));
+    EXPECT_EQ(boxes.shown().back().text, "下载成功！");
+    EXPECT_EQ(dlg->status(), "下载成功！");
+    EXPECT_EQ(ReadAll(saveTo), ReadAll(remote / "web" / "DressDLoad2010" / "a.rar"));
+    EXPECT_EQ(dlg->list()->GetSelection(), 0);
+    EXPECT_FALSE(downloadOn());
+
+    // A click on the highlighted entry chooses it again; "下载" then opens the
+    // save dialog, which is cancelled: the status line drops the old result.
+    testsupport::ClickAt(dlg->list(), firstRow);
+    ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000)) << "the click on the highlighted entry did nothing";
+    saveTo.clear();
+    asked.clear();
+    testsupport::ClickOn(dlg->downloadButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return boxes.shown().size() == 2; }, 3000));
+    EXPECT_EQ(asked, "a.rar");
+    EXPECT_EQ(boxes.shown().back().text, "请写入文件名！");
+    EXPECT_EQ(dlg->status(), "");
+    EXPECT_FALSE(downloadOn());
+
+    // Space, then Return, on the highlighted entry choose it again.
+    for (const int key : {WXK_SPACE, WXK_RETURN}) {
+        SCOPED_TRACE(key);
+        ASSERT_FALSE(downloadOn());
+        testsupport::PressKey(WXK_TAB);  // away from the button, whatever had the focus
+        dlg->list()->SetFocus();
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return dlg->list()->HasFocus(); }, 3000));
+        testsupport::PressKey(key);
+        ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000)) << "the key on the highlighted entry did nothing";
+        EXPECT_EQ(dlg->list()->GetSelection(), 0);
+        EXPECT_FALSE(dlg->queryButton()->IsEnabled());
+        // A right click on the dialog turns "下载" off again and opens the
+        // window menu, which Escape closes once it holds the keyboard.
+        testsupport::XInputScript escape(100, 10000);
+        escape
+            .Then([] {
+                wxWindow* menu = platform::ui::ActivePopupMenuWindow();
+                return menu && testsupport::XStateOf(menu).viewable && platform::ui::ActivePopupMenuHasKeyboard();
+            })
+            .Do([] { testsupport::XKey(WXK_ESCAPE); });
+        escape.onTimeout = [] {
+            if (auto* menu = dynamic_cast<wxDialog*>(platform::ui::ActivePopupMenuWindow())) menu->EndModal(wxID_CANCEL);
+        };
+        escape.Start();
+        testsupport::XClickAtScreen(dlg->ClientToScreen(wxPoint(dlg->GetClientSize().x - 4, dlg->GetClientSize().y - 4)), 3);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return escape.done() && !platform::ui::ActivePopupMenuWindow(); }));
+        EXPECT_FALSE(escape.timedOut());
+        EXPECT_FALSE(downloadOn());
+        EXPECT_TRUE(dlg->IsShown());
+    }
+    // ... and after that reset a click on the entry chooses it again.
+    testsupport::ClickAt(dlg->list(), firstRow);
+    EXPECT_TRUE(testsupport::DeliverUntil(downloadOn, 3000));
+    EXPECT_EQ(dlg->list()->GetSelection(), 0);
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 // The window carries the program's own icon (resource 128), big and small,
