@@ -3,8 +3,13 @@
 // backgrounds only) and the background preview (1072).
 #include "fitting_room/project_chooser.h"
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/utils.h>
 #include <wx/dcbuffer.h>
 #include <wx/dialog.h>
 #include <wx/imaglist.h>
@@ -41,6 +46,8 @@ constexpr int kPreviewHeight = 180;
 constexpr int kNameHeight = 22;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 28;
+constexpr int kGaugeHeight = 8;
+constexpr int kPercentWidth = 40;
 
 }  // namespace
 
@@ -178,16 +185,43 @@ public:
         if (m_setup.showTransparent)
             new wxButton(this, 1008, wxString::FromUTF8(std::string(kTransparentLabel)), wxPoint(kMargin, top),
                          wxSize(kButtonWidth, kButtonHeight));
-        (void)cancel;
+        m_cancel = cancel;
+        if (m_mode == ChooserMode::Pack) {
+            // How far a pack is, left of the buttons; shown while it runs.
+            const int width = m_open->GetPosition().x - 8 - kMargin;
+            m_gauge = new wxGauge(this, wxID_ANY, 100, wxPoint(kMargin, top + (kButtonHeight - kGaugeHeight) / 2),
+                                  wxSize(width - kPercentWidth - 4, kGaugeHeight), wxGA_HORIZONTAL | wxGA_SMOOTH);
+            m_percent = new wxStaticText(this, wxID_ANY, "", wxPoint(kMargin + width - kPercentWidth, top + 5),
+                                         wxSize(kPercentWidth, kButtonHeight - 10), wxST_NO_AUTORESIZE | wxALIGN_RIGHT);
+            m_gauge->Hide();
+            m_percent->Hide();
+        }
         top += kButtonHeight + kMargin;
         SetClientSize(kGridWidth + 2 * kMargin, top);
 
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOpen(); }, 1007);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTransparent(); }, 1008);
+        // While a pack runs the dialog stays: it ends with the pack.
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+            if (m_packer.joinable() && e.CanVeto()) {
+                e.Veto();
+                return;
+            }
+            e.Skip();
+        });
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+            if (m_packer.joinable() && e.GetKeyCode() == WXK_ESCAPE) return;
+            e.Skip();
+        });
 
         m_grid->SetRows(ListChooserTitles(m_setup.folder, m_setup.pattern));
         m_grid->onRowChanged = [this] { ChooseCurrentRow(); };
         Place(parent, x, y);
+    }
+
+    ~DlgSelfProject() override {
+        if (m_packer.joinable()) m_packer.join();
+        if (m_busy) wxEndBusyCursor();
     }
 
     const ChooserResult& result() const { return m_result; }
@@ -222,16 +256,53 @@ private:
     }
 
     void OnOpen() {
-        if (m_chosenRow < 0) return;
+        if (m_chosenRow < 0 || m_packer.joinable()) return;
         if (m_mode == ChooserMode::Pack) {
-            SetTitle(wxString::FromUTF8(std::string(kPackingCaption)));
-            m_open->Disable();
-            Update();
-            wxBusyCursor busy;
-            m_result = ChooseName(m_mode, m_base, m_chosenName, m_pack);
-        } else {
-            m_result = ChooseName(m_mode, m_base, m_chosenName, m_pack);
+            StartPack();
+            return;
         }
+        m_result = ChooseName(m_mode, m_base, m_chosenName, m_pack);
+        EndModal(wxID_OK);
+    }
+
+    // The pack runs on a thread of its own while the dialog shows how far it
+    // is and the pointer shows that the program is busy; the dialog closes
+    // with OK when it has ended.
+    void StartPack() {
+        SetTitle(wxString::FromUTF8(std::string(kPackingCaption)));
+        m_open->Disable();
+        m_cancel->Disable();
+        m_grid->Disable();
+        m_gauge->SetValue(0);
+        m_percent->SetLabel("0%");
+        m_gauge->Show();
+        m_percent->Show();
+        wxBeginBusyCursor();
+        m_busy = true;
+        m_packer = std::thread([this, mode = m_mode, base = m_base, name = m_chosenName, pack = m_pack] {
+            const PackProgress progress = [this](std::uint64_t done, std::uint64_t total) {
+                m_progress = PackPercent(done, total);
+                if (!m_progressPosted.exchange(true)) CallAfter([this] { ShowProgress(); });
+            };
+            ChooserResult result = ChooseName(mode, base, name, pack, progress);
+            CallAfter([this, result = std::move(result)] { OnPacked(result); });
+        });
+    }
+
+    void ShowProgress() {
+        m_progressPosted = false;
+        const int percent = m_progress;
+        if (m_gauge->GetValue() == percent) return;
+        m_gauge->SetValue(percent);
+        m_percent->SetLabel(wxString::Format("%d%%", percent));
+    }
+
+    void OnPacked(const ChooserResult& result) {
+        m_packer.join();
+        ShowProgress();
+        m_busy = false;
+        wxEndBusyCursor();
+        m_result = result;
         EndModal(wxID_OK);
     }
 
@@ -249,25 +320,38 @@ private:
     CProjectListGrid* m_grid = nullptr;
     wxStaticText* m_nameText = nullptr;
     wxButton* m_open = nullptr;
+    wxButton* m_cancel = nullptr;
+    wxGauge* m_gauge = nullptr;
+    wxStaticText* m_percent = nullptr;
     BackgroundPreview* m_preview = nullptr;
+    std::thread m_packer;
+    std::atomic<int> m_progress{0};
+    std::atomic<bool> m_progressPosted{false};
+    bool m_busy = false;
     int m_chosenRow = -1;
     std::string m_chosenName;
     ChooserResult m_result;
 };
 
-ChooserResult RunProjectChooser(wxWindow* parent, const ChooserRequest& request) {
-    const fs::path base = request.base.empty() ? shell::BaseDirectory() : request.base;
-    auto setup = ChooserSetupFor(static_cast<int>(request.mode), base);
-    if (!setup) return {};
-    ProjectPacker pack = [](std::string_view name, fs::path* package, std::string* error) {
-        auto& packer = shell::DataPackage();
-        if (!packer.Pack(name)) {
+ProjectPacker ClientPacker(const fs::path& base) {
+    return [base](std::string_view name, const PackProgress& progress, fs::path* package, std::string* error) {
+        // An object of its own: the pack runs beside the window thread.
+        shell::CDataPackage packer;
+        packer.SetDirectories(base);
+        if (!packer.Pack(name, progress)) {
             *error = packer.GetLastErrorText();
             return false;
         }
         *package = packer.PackagePath(name);
         return true;
     };
+}
+
+ChooserResult RunProjectChooser(wxWindow* parent, const ChooserRequest& request) {
+    const fs::path base = request.base.empty() ? shell::BaseDirectory() : request.base;
+    auto setup = ChooserSetupFor(static_cast<int>(request.mode), base);
+    if (!setup) return {};
+    ProjectPacker pack = request.packer ? request.packer : ClientPacker(base);
     DlgSelfProject dlg(parent, request.mode, request.x, request.y, base, std::move(*setup), std::move(pack));
     if (dlg.ShowModal() != wxID_OK) return {};
     return dlg.result();

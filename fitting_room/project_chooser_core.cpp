@@ -118,7 +118,8 @@ std::optional<int> ProjectListRows::Chosen(int currentRow) const {
     return currentRow;
 }
 
-ChooserResult ChooseName(ChooserMode mode, const fs::path& base, const std::string& name, const ProjectPacker& pack) {
+ChooserResult ChooseName(ChooserMode mode, const fs::path& base, const std::string& name, const ProjectPacker& pack,
+                         const PackProgress& progress) {
     ChooserResult result;
     if (name.empty()) return result;
     result.name = name;
@@ -143,7 +144,7 @@ ChooserResult ChooseName(ChooserMode mode, const fs::path& base, const std::stri
             }
             fs::path package;
             std::string error;
-            if (pack(name, &package, &error)) {
+            if (pack(name, progress, &package, &error)) {
                 result.outcome = ChooserOutcome::Packed;
                 result.path = package;
             } else {
@@ -153,6 +154,12 @@ ChooserResult ChooseName(ChooserMode mode, const fs::path& base, const std::stri
         }
     }
     return ChooserResult{};
+}
+
+int PackPercent(std::uint64_t done, std::uint64_t total) {
+    if (total == 0) return done > 0 ? 100 : 0;
+    if (done >= total) return 100;
+    return static_cast<int>(done * 100 / total);  // never past 99 before the end
 }
 
 ChooserResult ChooseTransparent() {

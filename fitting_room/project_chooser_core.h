@@ -5,6 +5,7 @@
 // back as a ChooserResult; the caller applies it (ApplyChooserResult) or,
 // in the packing mode, the dialog has already packed and the result carries
 // the message to show.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -122,13 +123,22 @@ struct ChooserResult {
     std::string message;         // the packer's error text
 };
 
+// How far a pack has come: bytes written of all (see shell's CDataPackage).
+using PackProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
 // Packs a project: true and the package's path, or false and the error text.
-using ProjectPacker = std::function<bool(std::string_view name, std::filesystem::path* package, std::string* error)>;
+// `progress` (may be empty) is told how far it is, on the thread that packs.
+using ProjectPacker = std::function<bool(std::string_view name, const PackProgress& progress,
+                                         std::filesystem::path* package, std::string* error)>;
 
 // What "打开" (or "开始构建") does with the chosen `name` in `mode`: the
-// result for the caller; in the packing mode `pack` runs first.
+// result for the caller; in the packing mode `pack` runs first, telling
+// `progress` how far it is. Any thread.
 ChooserResult ChooseName(ChooserMode mode, const std::filesystem::path& base, const std::string& name,
-                         const ProjectPacker& pack);
+                         const ProjectPacker& pack, const PackProgress& progress = {});
+
+// The packing percentage shown for `done` of `total` bytes: 0 to 100.
+int PackPercent(std::uint64_t done, std::uint64_t total);
 // What "透明" does.
 ChooserResult ChooseTransparent();
 

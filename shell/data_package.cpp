@@ -118,14 +118,19 @@ bool CopyRange(int in, std::uint64_t offset, int out, std::uint64_t len) {
 
 enum class AppendResult { Ok, ReadError, WriteError, TooLarge };
 
+// Bytes copied between two progress reports.
+constexpr std::uint64_t kProgressStep = 4u << 20;
+
 // Appends the whole of `in` (from its start to its end) to `out`; `added`
-// receives the number of bytes. Stops with TooLarge beyond `limit` bytes.
-AppendResult AppendFile(int in, int out, std::uint64_t limit, std::uint64_t* added) {
+// receives the number of bytes, and `copied` (when set) is told of each
+// piece. Stops with TooLarge beyond `limit` bytes.
+AppendResult AppendFile(int in, int out, std::uint64_t limit, std::uint64_t* added,
+                        const std::function<void(std::uint64_t)>& copied) {
     *added = 0;
     bool kernel = true;
     while (kernel) {
         const std::uint64_t room = limit - *added;
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::min<std::uint64_t>(room + 1, 1u << 30), 0);
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::min<std::uint64_t>(room + 1, kProgressStep), 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
@@ -138,6 +143,7 @@ AppendResult AppendFile(int in, int out, std::uint64_t limit, std::uint64_t* add
         if (n == 0) return AppendResult::Ok;
         *added += static_cast<std::uint64_t>(n);
         if (*added > limit) return AppendResult::TooLarge;
+        if (copied) copied(static_cast<std::uint64_t>(n));
     }
     std::vector<std::uint8_t> buf(kCopyBuffer);
     while (true) {
@@ -150,6 +156,7 @@ AppendResult AppendFile(int in, int out, std::uint64_t limit, std::uint64_t* add
         *added += static_cast<std::uint64_t>(n);
         if (*added > limit) return AppendResult::TooLarge;
         if (!WriteAll(out, buf.data(), static_cast<std::size_t>(n))) return AppendResult::WriteError;
+        if (copied) copied(static_cast<std::uint64_t>(n));
     }
 }
 
@@ -187,6 +194,7 @@ struct PendingFile {
     char kind;
     fs::path path;
     std::string nameGbk;
+    std::uint64_t size;  // when it was listed
 };
 
 // Removes a half-made file or folder when the operation does not complete.
@@ -324,7 +332,7 @@ int CDataPackage::Refuse(PackageFault fault) {
     return 0;
 }
 
-bool CDataPackage::Pack(std::string_view name) {
+bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
     m_lastError.clear();
     if (!IsPlainFileName(name)) return Fail("试衣项目名称无效!!");
     const std::string nameGbk = *platform::Utf8ToGbk(name);
@@ -359,12 +367,16 @@ bool CDataPackage::Pack(std::string_view name) {
             return Fail("文件太多, 无法打包!! (" + dir.string() + ": " + std::to_string(listed.size()) + " 个, 最多 " +
                         std::to_string(F::kMaxListedFiles) + " 个)");
         for (const fs::path& p : listed) {
+            // An empty file has nothing to carry and gets no entry.
+            std::error_code size_ec;
+            const std::uintmax_t size = fs::file_size(p, size_ec);
+            if (size == 0 && !size_ec) continue;
             const std::string fileName = p.filename().string();
             const auto gbk = platform::Utf8ToGbk(fileName);
             if (!IsPlainFileName(fileName) || !gbk || gbk->size() > static_cast<std::size_t>(F::kMaxEntryNameBytes))
                 return Fail("文件名无法打包: " + p.string());
             poolSize += gbk->size();
-            files.push_back({fk.kind, p, *gbk});
+            files.push_back({fk.kind, p, *gbk, size_ec ? 0 : static_cast<std::uint64_t>(size)});
         }
     }
     if (files.size() + 1 > static_cast<std::size_t>(F::kMaxEntries))
@@ -407,18 +419,30 @@ bool CDataPackage::Pack(std::string_view name) {
         offset += size;
     };
 
+    std::uint64_t total = projectBytes->size();
+    for (const PendingFile& f : files) total += f.size;
+    std::uint64_t done = 0;
+    const auto copied = [&](std::uint64_t n) {
+        done += n;
+        if (progress) progress(done, total);
+    };
+    if (progress) progress(0, total);
+
     if (!WriteAll(save.fd(), projectBytes->data(), projectBytes->size())) return Fail("写入文件出错!!");
     addEntry(kEntryProject, projectBytes->size(), nameGbk);
+    copied(projectBytes->size());
     for (const PendingFile& f : files) {
         Fd in(::open(f.path.c_str(), O_RDONLY | O_CLOEXEC));
         if (!in) return Fail("读取文件出错: " + f.path.string());
         std::uint64_t added = 0;
-        switch (AppendFile(in.get(), save.fd(), maxOffset - offset, &added)) {
+        const std::function<void(std::uint64_t)> onCopied = progress ? std::function<void(std::uint64_t)>(copied) : nullptr;
+        switch (AppendFile(in.get(), save.fd(), maxOffset - offset, &added, onCopied)) {
             case AppendResult::Ok: break;
             case AppendResult::ReadError: return Fail("读取文件出错: " + f.path.string());
             case AppendResult::WriteError: return Fail("写入文件出错!!");
             case AppendResult::TooLarge: return Fail("文件太大, 无法打包!! (最大 2 GB)");
         }
+        if (added == 0) continue;  // emptied since it was listed
         addEntry(f.kind, added, f.nameGbk);
     }
     if (offset + directory.size() + pool.size() > maxOffset) return Fail("文件太大, 无法打包!! (最大 2 GB)");

@@ -4,7 +4,8 @@
 // included. Pack writes "<name>.rar" into the upload folder; Unpack reads a
 // downloaded package from the download folder and installs the project,
 // asking before it replaces one. One process-wide object (DataPackage());
-// window thread only. Questions go through the MessageSink the caller passes.
+// window thread only (a pack on another thread uses an object of its own).
+// Questions go through the MessageSink the caller passes.
 //
 // Layout (little-endian): a 316-byte header, the files' data back to back,
 // the directory of 32-byte entries, the name pool (GBK names, unterminated).
@@ -95,11 +96,18 @@ public:
 
     void SetDirectories(const std::filesystem::path& base);
 
+    // How far a pack has come: bytes of the project's files written into
+    // the package, of all there are (files that grow meanwhile may take
+    // `done` past `total`).
+    using PackProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
     // Packs project `name` into "<upload folder>/<name>.rar". False with a
     // text for GetLastErrorText when anything is missing, cannot be read or
     // written, or does not fit the format; the package is then not written
-    // (an older one stays as it was).
-    bool Pack(std::string_view name);
+    // (an older one stays as it was). `progress`, when given, is told how
+    // far it is after each file and every few megabytes, on the packing
+    // thread. A pack may run on a thread of its own in an object of its own.
+    bool Pack(std::string_view name, const PackProgress& progress = {});
 
     // Installs the package "<download folder>/<fileName>". 1 when installed,
     // or when the user declined to replace the existing project ("不更新!!");

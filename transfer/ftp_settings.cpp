@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/record.h"
 #include "platform/text.h"
@@ -67,14 +69,15 @@ FtpSettingsBytes EncodeFtpSettings(const FtpSettings& settings) {
     return bytes;
 }
 
-std::optional<FtpSettings> DecodeFtpSettings(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kFtpSettingsSize) return std::nullopt;
-    platform::RecordReader r(bytes);
-    FtpSettings s;
-    s.siteFolder = BoundedText(platform::ReadFieldBytes(bytes, kFtpFolderOffset, kFtpFolderWidth));
-    s.server = DecodeShifted(r, kFtpServerOffset, kServerShift);
-    s.user = DecodeShifted(r, kFtpUserOffset, kUserShift);
-    s.password = DecodeShifted(r, kFtpPasswordOffset, kPasswordShift);
+FtpSettings DecodeFtpSettings(std::span<const std::uint8_t> bytes, const FtpSettings& defaults) {
+    const auto record = bytes.first(std::min(bytes.size(), kFtpSettingsSize));
+    const platform::RecordReader r(record);
+    const auto whole = [&record](std::size_t end) { return end <= record.size(); };
+    FtpSettings s = defaults;
+    if (whole(kFtpFolderEnd)) s.siteFolder = BoundedText(platform::ReadFieldBytes(record, kFtpFolderOffset, kFtpFolderWidth));
+    if (whole(kFtpServerEnd)) s.server = DecodeShifted(r, kFtpServerOffset, kServerShift);
+    if (whole(kFtpUserEnd)) s.user = DecodeShifted(r, kFtpUserOffset, kUserShift);
+    if (whole(kFtpPasswordEnd)) s.password = DecodeShifted(r, kFtpPasswordOffset, kPasswordShift);
     return s;
 }
 
@@ -83,12 +86,11 @@ fs::path FtpSettingsPath(const fs::path& base) { return base / kFtpSettingsFileN
 int ReadFtpSettings(const fs::path& file, FtpSettings* settings) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return 0;
-    // A longer file gives its first record; a shorter one is no record.
+    // A longer file gives its first record; a shorter one the fields it
+    // holds whole.
     const auto bytes = platform::ReadWholeFile(file, kFtpSettingsSize);
     if (!bytes) return 0;
-    auto decoded = DecodeFtpSettings(*bytes);
-    if (!decoded) return 0;
-    *settings = std::move(*decoded);
+    *settings = DecodeFtpSettings(*bytes, *settings);
     return 1;
 }
 

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -53,14 +52,23 @@ using FtpSettingsBytes = std::array<std::uint8_t, kFtpSettingsSize>;
 
 FtpSettingsBytes EncodeFtpSettings(const FtpSettings& settings);
 
-// nullopt unless `bytes` is a whole record (exactly 524 bytes).
-std::optional<FtpSettings> DecodeFtpSettings(std::span<const std::uint8_t> bytes);
+// The record in `bytes` over `defaults`: each field that lies whole within
+// the bytes is read, one they cut or do not reach keeps its text from
+// `defaults`. Of more than 524 bytes the first 524 are the record.
+FtpSettings DecodeFtpSettings(std::span<const std::uint8_t> bytes, const FtpSettings& defaults = {});
+
+// Where each field's bytes end in the record (one past its last byte).
+inline constexpr std::size_t kFtpFolderEnd = kFtpFolderOffset + kFtpFolderWidth;
+inline constexpr std::size_t kFtpServerEnd = kFtpServerOffset + 4 * kFtpWords;
+inline constexpr std::size_t kFtpUserEnd = kFtpUserOffset + 4 * kFtpWords;
+inline constexpr std::size_t kFtpPasswordEnd = kFtpPasswordOffset + 4 * kFtpWords;
 
 std::filesystem::path FtpSettingsPath(const std::filesystem::path& base);
 
-// 1 when the file was read into `settings`; 0 when it is missing, cannot be
-// read or is shorter than a record (then `settings` is left as it was). Of a
-// longer file the first 524 bytes are the record.
+// 1 when the file was read over `settings` (DecodeFtpSettings: a shorter
+// file gives the fields it holds whole, the others keep what `settings`
+// holds); 0 when it is missing or cannot be read (`settings` is left as it
+// was).
 int ReadFtpSettings(const std::filesystem::path& file, FtpSettings* settings);
 
 // 1 when the file was written (through the one save: a new file gets mode

@@ -138,6 +138,28 @@ CTranzelDlg::CTranzelDlg(wxWindow* parent, const fs::path& base, transfer::CNetT
     m_query->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnQuerySite(); });
     m_exit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestClose(); });
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { OnSelectList(e.GetSelection()); });
+    // The list tells only of a change of its selection: a click on the entry
+    // that is highlighted already (after a transfer, say) chooses it again,
+    // as do Space and Return on it.
+    m_list->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        const int row = m_list->HitTest(e.GetPosition());
+        if (row != wxNOT_FOUND && m_list->IsSelected(row))
+            CallAfter([this, row] {
+                if (m_list->IsSelected(row)) OnSelectList(row);
+            });
+        e.Skip();
+    });
+    m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        const int row = m_list->GetSelection();
+        if (e.GetModifiers() == wxMOD_NONE && row != wxNOT_FOUND && e.GetKeyCode() == WXK_SPACE) OnSelectList(row);
+        e.Skip();
+    });
+    // Return on the list (and a double click) comes as an activation, which
+    // would otherwise press the default button "网站查询" and drop the list.
+    m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+        const int row = m_list->GetSelection();
+        if (row != wxNOT_FOUND) OnSelectList(row);
+    });
     m_download->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDownload(); });
     m_upload->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpload(); });
     m_listLocal->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnListLocal(); });
@@ -321,6 +343,7 @@ void CTranzelDlg::OnSelectList(int row) {
 
 void CTranzelDlg::OnDownload() {
     if (m_working || m_closing) return;
+    SetStatus("");  // the last transfer's result is not this one's
     auto finish = [this] {
         m_download->Disable();
         if (m_uploadMode != kUploadRunning) {

@@ -129,7 +129,7 @@ TEST(ProjectChooser, ChoosingANameInEachMode) {
     Installation inst;
     const fs::path base = inst.base.path();
     int packs = 0;
-    const ProjectPacker fakePacker = [&](std::string_view name, fs::path* package, std::string*) {
+    const ProjectPacker fakePacker = [&](std::string_view name, const PackProgress&, fs::path* package, std::string*) {
         ++packs;
         *package = base / "服饰搭配上传数据专区" / (std::string(name) + ".rar");
         return true;
@@ -209,8 +209,9 @@ TEST(ProjectChooser, PackingReportsThePackageOrWhyNot) {
     fs::create_directories(base / "服饰搭配自定试衣项目" / "旧项目");  // a folder, but the file's extension is upper case
     shell::CDataPackage packer;
     packer.SetDirectories(base);
-    const ProjectPacker pack = [&](std::string_view name, fs::path* package, std::string* error) {
-        if (!packer.Pack(name)) {
+    const ProjectPacker pack = [&](std::string_view name, const PackProgress& progress, fs::path* package,
+                                   std::string* error) {
+        if (!packer.Pack(name, progress)) {
             *error = packer.GetLastErrorText();
             return false;
         }
@@ -218,8 +219,17 @@ TEST(ProjectChooser, PackingReportsThePackageOrWhyNot) {
         return true;
     };
 
-    const ChooserResult ok = ChooseName(ChooserMode::Pack, base, "春季新款", pack);
+    // How far it is: from nothing to every byte of the project's files,
+    // never backwards.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    const ChooserResult ok = ChooseName(ChooserMode::Pack, base, "春季新款", pack,
+                                        [&](std::uint64_t done, std::uint64_t total) { told.emplace_back(done, total); });
     ASSERT_EQ(ok.outcome, ChooserOutcome::Packed) << ok.message;
+    const std::uint64_t all = fs::file_size(base / "KZV网页项目文件" / "春季新款.dm3") + 4;  // and "png!"
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told.front(), std::make_pair(std::uint64_t{0}, all));
+    EXPECT_EQ(told.back(), std::make_pair(all, all));
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GE(told[i].first, told[i - 1].first);
     EXPECT_EQ(ok.path, base / "服饰搭配上传数据专区" / "春季新款.rar");
     EXPECT_TRUE(fs::is_regular_file(ok.path));
     const auto shown = PackReport(ok);
@@ -249,6 +259,15 @@ TEST(ProjectChooser, PackingReportsThePackageOrWhyNot) {
     }
     EXPECT_FALSE(PackReport({}));  // cancelled: nothing shown
     EXPECT_EQ(ChooseName(ChooserMode::Pack, base, "春季新款", {}).outcome, ChooserOutcome::PackFailed);
+}
+
+TEST(ProjectChooser, PackPercent) {
+    const struct {
+        std::uint64_t done, total;
+        int percent;
+    } cases[] = {{0, 0, 0}, {0, 1000, 0}, {999, 1000, 99}, {1000, 1000, 100}, {1200, 1000, 100},
+                 {5, 0, 100}, {(1ull << 31) - 1, 1ull << 31, 99}, {1ull << 30, 1ull << 31, 50}};
+    for (const auto& c : cases) EXPECT_EQ(PackPercent(c.done, c.total), c.percent) << c.done << " of " << c.total;
 }
 
 TEST(ProjectChooser, PlacementAndPreview) {

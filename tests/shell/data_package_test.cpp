@@ -126,14 +126,13 @@ TEST(DataPackage, PackWritesTheFormatByteForByte) {
     ASSERT_TRUE(shop.package.Pack("春季新款")) << shop.package.GetLastErrorText();
 
     const fs::path p = shop.Project("春季新款");
-    // Files in name order within each folder; the empty file has an entry of
-    // size 0; the nested folder is passed over.
+    // Files in name order within each folder; the empty file and the nested
+    // folder are passed over.
     const std::string project = Str(ProjectBytes(3));
     const ByteBuilder expected = HandPackage("\xB4\xBA\xBC\xBE\xD0\xC2\xBF\xEE",  // 春季新款
                                              {
                                                  {'H', "\xB4\xBA\xBC\xBE\xD0\xC2\xBF\xEE", project},
                                                  {'A', "b.png", Str(ReadAll(p / kPictures / "b.png"))},
-                                                 {'A', "\xBF\xD5\xCE\xC4\xBC\xFE.png", ""},  // 空文件.png
                                                  {'A', "\xBA\xEC\xC9\xAB\xC9\xCF\xD2\xC2.png",  // 红色上衣.png
                                                   Str(ReadAll(p / kPictures / "红色上衣.png"))},
                                                  {'B', "\xB1\xB3\xBE\xB0\xD2\xF4\xC0\xD6.mp3",  // 背景音乐.mp3
@@ -142,7 +141,7 @@ TEST(DataPackage, PackWritesTheFormatByteForByte) {
     const auto written = ReadAll(shop.dir / "服饰搭配上传数据专区" / "春季新款.rar");
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.bytes().begin()));
-    EXPECT_EQ(testbytes::I32At(written, 196), 5);
+    EXPECT_EQ(testbytes::I32At(written, 196), 4);
     // No temporary file is left beside the package.
     EXPECT_EQ(std::distance(fs::directory_iterator(shop.dir / "服饰搭配上传数据专区"), fs::directory_iterator()), 1);
 }
@@ -159,14 +158,14 @@ TEST(DataPackage, RoundTripIntoAnotherInstallation) {
         << customer.package.GetLastErrorText();
     EXPECT_TRUE(asked.empty());  // nothing to replace
     EXPECT_EQ(ReadAll(customer.dir / kProjects / "春季新款.dm3"), ReadAll(shop.dir / kProjects / "春季新款.dm3"));
-    for (const char* rel : {"试衣及按钮图片/红色上衣.png", "试衣及按钮图片/b.png", "试衣及按钮图片/空文件.png",
-                            "音乐及语音/背景音乐.mp3"}) {
+    for (const char* rel : {"试衣及按钮图片/红色上衣.png", "试衣及按钮图片/b.png", "音乐及语音/背景音乐.mp3"}) {
         SCOPED_TRACE(rel);
         ASSERT_TRUE(fs::exists(customer.Project("春季新款") / rel));
         EXPECT_EQ(ReadAll(customer.Project("春季新款") / rel), ReadAll(shop.Project("春季新款") / rel));
     }
     EXPECT_TRUE(fs::is_directory(customer.Project("春季新款") / kShows));
     EXPECT_FALSE(fs::exists(customer.Project("春季新款") / kPictures / "子目录"));
+    EXPECT_FALSE(fs::exists(customer.Project("春季新款") / kPictures / "空文件.png"));  // it had no entry
     // Nothing but the project's own folders is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(customer.dir / kCustom), fs::directory_iterator()), 1);
 }
@@ -456,10 +455,10 @@ TEST(DataPackage, PackReportsEveryFailureAndKeepsTheOldPackage) {
          "p", "文件名无法打包: "},
         {"881 files in all",
          [](const Install& in) {
-             WriteFixture(in, "p");  // 4 files
+             WriteFixture(in, "p");  // 3 entries (its empty file has none)
              for (int i = 0; i < 600; ++i)
                  in.dir.write(fs::path(kCustom) / "p" / kShows / ("s" + std::to_string(i)), std::string("x"));
-             for (int i = 0; i < 276; ++i)
+             for (int i = 0; i < 277; ++i)
                  in.dir.write(fs::path(kCustom) / "p" / kSounds / ("m" + std::to_string(i)), std::string("x"));
          },
          "p", "文件太多, 无法打包!!"},
@@ -507,7 +506,7 @@ TEST(DataPackage, PackReportsEveryFailureAndKeepsTheOldPackage) {
     Install full;
     WriteFixture(full, "p");
     for (int i = 0; i < 600; ++i) full.dir.write(fs::path(kCustom) / "p" / kShows / ("s" + std::to_string(i)), std::string("x"));
-    for (int i = 0; i < 275; ++i) full.dir.write(fs::path(kCustom) / "p" / kSounds / ("m" + std::to_string(i)), std::string("x"));
+    for (int i = 0; i < 276; ++i) full.dir.write(fs::path(kCustom) / "p" / kSounds / ("m" + std::to_string(i)), std::string("x"));
     ASSERT_TRUE(full.package.Pack("p")) << full.package.GetLastErrorText();
     EXPECT_EQ(testbytes::I32At(ReadAll(full.package.PackagePath("p")), 196), 880);
 }

@@ -20,11 +20,7 @@ std::int32_t WordAt(const transfer::FtpSettingsBytes& b, std::size_t off) {
                                      (static_cast<std::uint32_t>(b[off + 3]) << 24));
 }
 
-FtpSettings Decode(const transfer::FtpSettingsBytes& b) {
-    auto s = transfer::DecodeFtpSettings(b);
-    EXPECT_TRUE(s.has_value());
-    return s.value_or(FtpSettings{});
-}
+FtpSettings Decode(const transfer::FtpSettingsBytes& b) { return transfer::DecodeFtpSettings(b); }
 
 }  // namespace
 
@@ -173,26 +169,24 @@ TEST(FtpSettings, TheWriterKeepsReadOnlyFilesAndLinks) {
     EXPECT_EQ(failures, "");
 }
 
-TEST(FtpSettings, HostileFilesGiveBoundedTextsOrTheDefaults) {
+TEST(FtpSettings, HostileFilesGiveBoundedTexts) {
     FtpSettings defaults{"keep", "keep", "keep", "keep"};
     const auto good = transfer::EncodeFtpSettings({"host", "user", "pw", "folder"});
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        bool read;
         std::size_t maxLen;
     };
     std::vector<Case> cases;
-    cases.push_back({"empty", {}, false, 0});
-    cases.push_back({"short", std::vector<std::uint8_t>(good.begin(), good.begin() + 523), false, 0});
     // A longer file gives its first record.
     auto longer = std::vector<std::uint8_t>(good.begin(), good.end());
     longer.push_back(0xFF);
-    cases.push_back({"one byte longer", longer, true, 36});
+    cases.push_back({"one byte longer", longer, 36});
     longer.resize(4096, 'x');
-    cases.push_back({"much longer", longer, true, 36});
-    cases.push_back({"all 0xFF", std::vector<std::uint8_t>(524, 0xFF), true, 36});
-    cases.push_back({"all zero", std::vector<std::uint8_t>(524, 0), true, 36});
+    cases.push_back({"much longer", longer, 36});
+    cases.push_back({"all 0xFF", std::vector<std::uint8_t>(524, 0xFF), 36});
+    cases.push_back({"all 0xFF, cut in the user name", std::vector<std::uint8_t>(300, 0xFF), 36});
+    cases.push_back({"all zero", std::vector<std::uint8_t>(524, 0), 36});
     // No terminator in any field: every text stops at 36 bytes.
     std::vector<std::uint8_t> noEnd(524, 'A');
     for (std::size_t off : {56u, 212u, 368u}) {
@@ -203,12 +197,12 @@ TEST(FtpSettings, HostileFilesGiveBoundedTextsOrTheDefaults) {
             noEnd[off + 4 * k + 1] = noEnd[off + 4 * k + 2] = noEnd[off + 4 * k + 3] = 0;
         }
     }
-    cases.push_back({"no terminators, lead bytes", noEnd, true, 36});
+    cases.push_back({"no terminators, lead bytes", noEnd, 36});
     // A control character ends a text.
     auto ctrl = std::vector<std::uint8_t>(good.begin(), good.end());
     ctrl[56 + 4 * 2] = static_cast<std::uint8_t>(17 + 6 + '\n');
     ctrl[17 + 1] = '\r';
-    cases.push_back({"control characters", ctrl, true, 36});
+    cases.push_back({"control characters", ctrl, 36});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,12 +210,7 @@ TEST(FtpSettings, HostileFilesGiveBoundedTextsOrTheDefaults) {
         const fs::path file = transfer::FtpSettingsPath(base.path());
         base.write("jxClothFtpSet.3ft", c.bytes);
         FtpSettings s = defaults;
-        EXPECT_EQ(transfer::ReadFtpSettings(file, &s), c.read ? 1 : 0);
-        if (!c.read) {
-            EXPECT_EQ(s.server, "keep");
-            EXPECT_EQ(s.siteFolder, "keep");
-            continue;
-        }
+        EXPECT_EQ(transfer::ReadFtpSettings(file, &s), 1);
         for (const std::string* t : {&s.server, &s.user, &s.password, &s.siteFolder}) {
             // UTF-8 of at most 36 GBK bytes: at most 36 * 3 / 2 bytes, no controls.
             EXPECT_LE(t->size(), c.maxLen * 3 / 2 + 1);
@@ -231,7 +220,7 @@ TEST(FtpSettings, HostileFilesGiveBoundedTextsOrTheDefaults) {
     // A longer file in detail: the texts of its first 524 bytes.
     {
         TempDir base;
-        base.write("jxClothFtpSet.3ft", cases[2].bytes);
+        base.write("jxClothFtpSet.3ft", cases[0].bytes);
         FtpSettings s;
         ASSERT_EQ(transfer::ReadFtpSettings(transfer::FtpSettingsPath(base.path()), &s), 1);
         EXPECT_EQ(s.server, "host");
@@ -247,4 +236,31 @@ TEST(FtpSettings, HostileFilesGiveBoundedTextsOrTheDefaults) {
     EXPECT_EQ(s.server, "ho");
     EXPECT_EQ(s.siteFolder, "f");
     EXPECT_EQ(s.user, "user");
+}
+
+// A file cut short: each field that lies whole in it is read, each one it
+// cuts keeps what the caller had. The fields end at 54, 204, 360 and 516.
+TEST(FtpSettings, AShorterFileGivesTheFieldsItHoldsWhole) {
+    const auto good = transfer::EncodeFtpSettings({"ftp.shop.cn", "店主", "secret", "DownLoad"});
+    const FtpSettings defaults;  // what the dialog starts with
+    struct Case {
+        std::size_t size;
+        bool folder, server, user, password;
+    } cases[] = {
+        {0, false, false, false, false},    {53, false, false, false, false}, {54, true, false, false, false},
+        {203, true, false, false, false},   {204, true, true, false, false},  {359, true, true, false, false},
+        {360, true, true, true, false},     {515, true, true, true, false},   {516, true, true, true, true},
+        {523, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempDir base;
+        base.write("jxClothFtpSet.3ft", std::vector<std::uint8_t>(good.begin(), good.begin() + c.size));
+        FtpSettings s = defaults;
+        ASSERT_EQ(transfer::ReadFtpSettings(transfer::FtpSettingsPath(base.path()), &s), 1);
+        EXPECT_EQ(s.siteFolder, c.folder ? "DownLoad" : "DressDLoad2010");
+        EXPECT_EQ(s.server, c.server ? "ftp.shop.cn" : "");
+        EXPECT_EQ(s.user, c.user ? "店主" : "");
+        EXPECT_EQ(s.password, c.password ? "secret" : "");
+    }
 }

@@ -1,8 +1,9 @@
-// libFuzzer target: the FTP settings file. A whole record always reads, every
-// text is at most 36 GBK bytes of UTF-8 without control characters, and what
-// was read writes and reads back unchanged; other sizes are refused. The file
-// as the program reads it: anything shorter than a record is refused, and a
-// longer one reads as its first 524 bytes.
+// libFuzzer target: the FTP settings file. Any bytes read: every text is at
+// most 36 GBK bytes of UTF-8 without control characters; a field the bytes cut
+// keeps its default and one they hold whole is read as the whole record reads
+// it; what was read writes and reads back unchanged. The file as the program
+// reads it gives the same, a longer one as its first 524 bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -41,37 +42,41 @@ bool Same(const transfer::FtpSettings& a, const transfer::FtpSettings& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto read = transfer::DecodeFtpSettings(std::span(data, size));
-    if (read.has_value() != (size == transfer::kFtpSettingsSize)) std::abort();
-    if (read) {
-        for (const std::string* t : {&read->server, &read->user, &read->password, &read->siteFolder})
-            if (!Bounded(*t)) std::abort();
-        const auto once = transfer::DecodeFtpSettings(transfer::EncodeFtpSettings(*read));
-        const auto twice = transfer::DecodeFtpSettings(transfer::EncodeFtpSettings(*once));
-        if (!once || !twice || !Same(*once, *twice)) std::abort();
-    }
+    const transfer::FtpSettings defaults{"keep", "keep", "keep", "keep"};
+    const auto input = std::span(data, size);
+    const transfer::FtpSettings read = transfer::DecodeFtpSettings(input, defaults);
+    for (const std::string* t : {&read.server, &read.user, &read.password, &read.siteFolder})
+        if (!Bounded(*t)) std::abort();
+    // Each field as the whole record would give it, or the default.
+    transfer::FtpSettingsBytes padded{};
+    std::copy_n(data, std::min(size, padded.size()), padded.begin());
+    const transfer::FtpSettings whole = transfer::DecodeFtpSettings(padded, defaults);
+    const auto field = [size](std::size_t end, const std::string& got, const std::string& full) {
+        return got == (size >= end ? full : std::string("keep"));
+    };
+    if (!field(transfer::kFtpFolderEnd, read.siteFolder, whole.siteFolder) ||
+        !field(transfer::kFtpServerEnd, read.server, whole.server) ||
+        !field(transfer::kFtpUserEnd, read.user, whole.user) ||
+        !field(transfer::kFtpPasswordEnd, read.password, whole.password))
+        std::abort();
+    const auto once = transfer::DecodeFtpSettings(transfer::EncodeFtpSettings(read));
+    const auto twice = transfer::DecodeFtpSettings(transfer::EncodeFtpSettings(once));
+    if (!Same(once, twice)) std::abort();
+
     // The input as the settings file.
     const fs::path file = transfer::FtpSettingsPath(WorkDir());
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    transfer::FtpSettings fromFile{"keep", "keep", "keep", "keep"};
-    const int got = transfer::ReadFtpSettings(file, &fromFile);
-    if (got != (size >= transfer::kFtpSettingsSize ? 1 : 0)) std::abort();
-    if (got) {
-        const auto head = transfer::DecodeFtpSettings(std::span(data, transfer::kFtpSettingsSize));
-        if (!head || !Same(*head, fromFile)) std::abort();
-    } else if (fromFile.server != "keep" || fromFile.siteFolder != "keep") {
-        std::abort();
-    }
+    transfer::FtpSettings fromFile = defaults;
+    if (transfer::ReadFtpSettings(file, &fromFile) != 1 || !Same(fromFile, read)) std::abort();
 
     // The input as a text in every field: stored within its bounds.
     const std::string text(reinterpret_cast<const char*>(data), size);
     const transfer::FtpSettings in{text, text, text, text};
     const auto back = transfer::DecodeFtpSettings(transfer::EncodeFtpSettings(in));
-    if (!back) std::abort();
-    for (const std::string* t : {&back->server, &back->user, &back->password, &back->siteFolder})
+    for (const std::string* t : {&back.server, &back.user, &back.password, &back.siteFolder})
         if (!Bounded(*t)) std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -41,6 +44,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_test_util.h"
 #include "tests/support/user_input.h"
+#include "tests/support/x_window_state.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace fs = std::filesystem;
 using namespace fitting_room;
@@ -264,7 +271,7 @@ TEST_F(BuildForDownloadCommand, PacksThePickedProjectAndSaysWhere) {
     ASSERT_TRUE(ReadPackage(ReadAll(package), &name, &entries));
     EXPECT_EQ(name, Gbk("春季新款"));
     // The project file first, then each folder's files in name order; the
-    // empty picture has no data to carry.
+    // empty picture has no data to carry and no entry.
     const fs::path p = base / "服饰搭配自定试衣项目" / "春季新款";
     struct Want {
         char kind;
@@ -274,7 +281,6 @@ TEST_F(BuildForDownloadCommand, PacksThePickedProjectAndSaysWhere) {
     const std::vector<Want> want = {
         {'H', "春季新款", base / "KZV网页项目文件" / "春季新款.dm3"},
         {'A', "按钮A.png", p / "试衣及按钮图片" / "按钮A.png"},
-        {'A', "空白.png", p / "试衣及按钮图片" / "空白.png"},
         {'A', "红色上衣.png", p / "试衣及按钮图片" / "红色上衣.png"},
         {'B', "欢迎.wav", p / "音乐及语音" / "欢迎.wav"},
         {'C', "说明.jpg", p / "展示及说明图片" / "说明.jpg"},
@@ -378,6 +384,165 @@ TEST_F(BuildForDownloadCommand, TheRowReachedWithTheArrowKeysIsPacked) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "网上供客户下载的文件已构建: " + package.string());
     EXPECT_TRUE(fs::exists(package));
+}
+
+// The pointer's shape as the X server shows it where the pointer stands:
+// its name when the cursor theme gave it one, and its pixels.
+struct PointerShape {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+    bool operator==(const PointerShape& o) const {
+        return name == o.name && width == o.width && height == o.height && pixels == o.pixels;
+    }
+};
+
+PointerShape PointerShown() {
+    PointerShape shape;
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return shape;
+    if (XFixesCursorImage* c = XFixesGetCursorImage(x)) {
+        shape.name = c->name ? c->name : "";
+        shape.width = c->width;
+        shape.height = c->height;
+        shape.pixels.assign(c->pixels, c->pixels + static_cast<std::size_t>(c->width) * c->height);
+        XFree(c);
+    }
+    XCloseDisplay(x);
+    return shape;
+}
+
+// Columns of a gauge on the screen that its bar fills: those with a pixel
+// that differs clearly from the empty trough at the right end of its row.
+int FilledColumns(const wxImage& shot) {
+    if (!shot.IsOk()) return -1;
+    const int tx = shot.GetWidth() - 3;
+    int filled = 0;
+    for (int x = 0; x < tx; ++x) {
+        bool differs = false;
+        for (int y = 0; y < shot.GetHeight() && !differs; ++y)
+            differs = std::abs(shot.GetRed(x, y) - shot.GetRed(tx, y)) + std::abs(shot.GetGreen(x, y) - shot.GetGreen(tx, y)) +
+                          std::abs(shot.GetBlue(x, y) - shot.GetBlue(tx, y)) > 60;
+        filled += differs;
+    }
+    return filled;
+}
+
+// A pack that takes a while (its packer waits a little at each step, as on
+// a slow disk): the chooser shows on the screen how far it is, the pointer
+// over it is the busy one, and it stays through a close request; then the
+// message comes as before, and the package is byte for byte what a pack
+// without the window writes.
+TEST_F(BuildForDownloadCommand, APackShowsHowFarItIsWhileThePointerIsBusy) {
+    const fs::path pictures = fs::path("服饰搭配自定试衣项目") / "春季新款" / "试衣及按钮图片";
+    for (int i = 0; i < 30; ++i) base.write(pictures / ("图" + std::to_string(100 + i) + ".png"), Bytes(i, 150000));
+    shell::SetPackChooser([this](wxWindow* parent) {
+        ChooserRequest request;
+        request.mode = ChooserMode::Pack;
+        const ProjectPacker client = ClientPacker(base.path());
+        request.packer = [client](std::string_view name, const PackProgress& progress, fs::path* package,
+                                  std::string* error) {
+            return client(name,
+                          [&progress](std::uint64_t done, std::uint64_t total) {
+                              progress(done, total);
+                              std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                          },
+                          package, error);
+        };
+        return PackReport(RunProjectChooser(parent, request));
+    });
+    platform::ui::MessageBoxRecorder boxes;
+
+    wxDialog* dlg = nullptr;
+    CZYKGridCtrl* grid = nullptr;
+    wxGauge* gauge = nullptr;
+    PointerShape idle, busy;
+    wxImage early, later;
+    int earlyValue = -1, laterValue = -1;
+    wxString caption;
+    bool stayed = false, busyFlag = false;
+    const auto gaugeShot = [&] {
+        const wxRect r = gauge->GetScreenRect();
+        return testsupport::GrabScreenArea(r);
+    };
+    testsupport::XInputScript script(100, 30000);
+    script
+        .Then([&] {
+            dlg = choosertest::FindChooser();
+            if (!dlg) return false;
+            grid = dynamic_cast<CZYKGridCtrl*>(dlg->FindWindow(1005));
+            for (wxWindow* child : dlg->GetChildren())
+                if (auto* g = dynamic_cast<wxGauge*>(child)) gauge = g;
+            return grid && gauge && testsupport::XStateOf(dlg).viewable;
+        })
+        .Do([&] {
+            const grid::Rect r = grid->CellRect(1, 0);  // 春季新款
+            testsupport::XPointTo(grid, wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        })
+        .Do([] { testsupport::XLeftClick(); })
+        .Then([&] { return dlg->FindWindow(1007)->IsEnabled(); })
+        .Do([&] { testsupport::XPointTo(dlg->FindWindow(1007)); })
+        .Then([&] {
+            idle = PointerShown();
+            testsupport::XLeftClick();
+            return true;
+        })
+        // Under way: the bar has moved but not ended.
+        .Then([&] {
+            if (!gauge->IsShown() || gauge->GetValue() < 10 || gauge->GetValue() > 50) return false;
+            earlyValue = gauge->GetValue();
+            early = gaugeShot();
+            busy = PointerShown();
+            busyFlag = wxIsBusy();
+            caption = dlg->GetTitle();
+            return true;
+        })
+        // A close request while it packs: the dialog stays.
+        .Do([&] { testsupport::PressCloseBox(dlg); })
+        .Then([&] {
+            if (gauge->GetValue() < earlyValue + 30 || gauge->GetValue() >= 100) return false;
+            stayed = choosertest::FindChooser() == dlg && testsupport::XStateOf(dlg).viewable;
+            laterValue = gauge->GetValue();
+            later = gaugeShot();
+            testsupport::SaveWindowScreenshot(dlg, Screen("fitting-frame-chooser-packing.png"));
+            return true;
+        })
+        .Then([] { return choosertest::FindChooser() == nullptr; });
+    script.onTimeout = [&] {
+        if (auto* shown = choosertest::FindChooser()) shown->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    frame->RunCommand(ID_BUILD_DOWNLOAD_FILES);
+    ASSERT_FALSE(script.timedOut());
+
+    std::printf("pointer idle '%s' %dx%d, busy '%s' %dx%d; bar %d%% -> %d%%, filled %d -> %d columns\n",
+                idle.name.c_str(), idle.width, idle.height, busy.name.c_str(), busy.width, busy.height, earlyValue,
+                laterValue, FilledColumns(early), FilledColumns(later));
+    EXPECT_EQ(caption, wxString::FromUTF8("正在组合输出文件,....."));
+    EXPECT_FALSE(busy == idle) << "the pointer did not change while packing";
+    EXPECT_TRUE(busyFlag);
+    EXPECT_GT(FilledColumns(later), FilledColumns(early));
+    EXPECT_GT(FilledColumns(early), 0);
+    EXPECT_TRUE(stayed);
+    // Afterwards the pointer is the usual one again.
+    EXPECT_FALSE(wxIsBusy());
+
+    // The message as before, and the package as a pack without the window writes it.
+    const fs::path package = base / "服饰搭配上传数据专区" / "春季新款.rar";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "网上供客户下载的文件已构建: " + package.string());
+    TempDir other;
+    fs::copy(base.path(), other.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(other / "服饰搭配上传数据专区" / "春季新款.rar");
+    shell::CDataPackage plain;
+    plain.SetDirectories(other.path());
+    ASSERT_TRUE(plain.Pack("春季新款")) << plain.GetLastErrorText();
+    const auto written = ReadAll(package);
+    std::string name;
+    std::vector<ReadEntry> entries;
+    ASSERT_TRUE(ReadPackage(written, &name, &entries));
+    EXPECT_EQ(entries.size(), 35u);  // the project file, 32 pictures (not the empty one), a voice, a show picture
+    EXPECT_TRUE(written == ReadAll(other / "服饰搭配上传数据专区" / "春季新款.rar"));
 }
 
 TEST_F(BuildForDownloadCommand, AProjectWithoutItsFolderIsReportedAndNotPacked) {

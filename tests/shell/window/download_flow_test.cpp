@@ -215,10 +215,12 @@ TEST_F(DownloadFlowTest, TheCommandDownloadsAndInstallsAProject) {
     EXPECT_EQ(ReadAll(base / "服饰搭配下载专区" / "春季新款.rar"),
               ReadAll(shop / "服饰搭配上传数据专区" / "春季新款.rar"));
 
-    // The project is installed as the shop packed it.
+    // The project is installed as the shop packed it: every file but the
+    // empty picture, which had nothing to carry and no entry.
     EXPECT_EQ(ReadAll(base / "KZV网页项目文件" / "春季新款.dm3"), ReadAll(shop / "KZV网页项目文件" / "春季新款.dm3"));
-    EXPECT_EQ(FilesUnder(base / "服饰搭配自定试衣项目" / "春季新款"),
-              FilesUnder(shop / "服饰搭配自定试衣项目" / "春季新款"));
+    auto packed = FilesUnder(shop / "服饰搭配自定试衣项目" / "春季新款");
+    ASSERT_EQ(packed.erase("试衣及按钮图片/空白.png"), 1u);
+    EXPECT_EQ(FilesUnder(base / "服饰搭配自定试衣项目" / "春季新款"), packed);
 
     // Again: the project exists, the client asks, No keeps it as it is.
     base.write(fs::path("服饰搭配自定试衣项目") / "春季新款" / "音乐及语音" / "音乐.mp3", std::string("changed here"));

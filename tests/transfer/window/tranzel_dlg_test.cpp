@@ -24,6 +24,7 @@
 
 #include "platform/shell.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/resources.h"
 #include "shell/data_package.h"
 #include "tests/support/fixture_paths.h"
@@ -31,6 +32,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
+#include "tests/support/x_window_state.h"
 #include "tests/transfer/window/simulated_click.h"
 #include "transfer/net_traffic_button.h"
 #include "transfer/tranzel_texts.h"
@@ -349,6 +351,87 @@ TEST_F(TranzelDlgTest, TheSaveDialogsReturnStartsTheDownload) {
     EXPECT_EQ(testsupport::FileNames(target.parent_path()), std::vector<std::string>{"p.rar"});
 }
 
+// After a download the entry stays highlighted and "下载" is off again: a
+// click on that entry chooses it again (after the window menu's reset too),
+// as do Space and Return on it; a save dialog cancelled later leaves no old
+// result in the status line. Clicks and keys through the X server.
+TEST_F(TranzelDlgTest, TheHighlightedEntryIsChosenAgain) {
+    remote.write("web/DressDLoad2010/a.rar", testsupport::PatternBytes(20000));
+    remote.write("web/DressDLoad2010/b.rar", testsupport::PatternBytes(30000));
+    Open();
+    dlg->SetAccount(server->server(), "shop", "secret");
+    dlg->Raise();
+    testsupport::WaitUntilPlaced(dlg);
+    platform::ui::MessageBoxRecorder boxes;
+    const wxPoint firstRow(30, 8);
+    auto downloadOn = [&] { return dlg->downloadButton()->IsEnabled(); };
+
+    testsupport::ClickOn(dlg->queryButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !dlg->busy() && dlg->list()->GetCount() == 2; }));
+    ASSERT_EQ(RowOf(*dlg, "a.rar"), 0);
+    testsupport::ClickAt(dlg->list(), firstRow);
+    ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000));
+
+    // A download: the entry stays highlighted, "下载" goes off.
+    saveTo = base / "a.rar";
+    testsupport::ClickOn(dlg->downloadButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !dlg->busy() && !boxes.shown().empty(); }));
+    EXPECT_EQ(boxes.shown().back().text, "下载成功！");
+    EXPECT_EQ(dlg->status(), "下载成功！");
+    EXPECT_EQ(ReadAll(saveTo), ReadAll(remote / "web" / "DressDLoad2010" / "a.rar"));
+    EXPECT_EQ(dlg->list()->GetSelection(), 0);
+    EXPECT_FALSE(downloadOn());
+
+    // A click on the highlighted entry chooses it again; "下载" then opens the
+    // save dialog, which is cancelled: the status line drops the old result.
+    testsupport::ClickAt(dlg->list(), firstRow);
+    ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000)) << "the click on the highlighted entry did nothing";
+    saveTo.clear();
+    asked.clear();
+    testsupport::ClickOn(dlg->downloadButton());
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return boxes.shown().size() == 2; }, 3000));
+    EXPECT_EQ(asked, "a.rar");
+    EXPECT_EQ(boxes.shown().back().text, "请写入文件名！");
+    EXPECT_EQ(dlg->status(), "");
+    EXPECT_FALSE(downloadOn());
+
+    // Space, then Return, on the highlighted entry choose it again.
+    for (const int key : {WXK_SPACE, WXK_RETURN}) {
+        SCOPED_TRACE(key);
+        ASSERT_FALSE(downloadOn());
+        testsupport::PressKey(WXK_TAB);  // away from the button, whatever had the focus
+        dlg->list()->SetFocus();
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return dlg->list()->HasFocus(); }, 3000));
+        testsupport::PressKey(key);
+        ASSERT_TRUE(testsupport::DeliverUntil(downloadOn, 3000)) << "the key on the highlighted entry did nothing";
+        EXPECT_EQ(dlg->list()->GetSelection(), 0);
+        EXPECT_FALSE(dlg->queryButton()->IsEnabled());
+        // A right click on the dialog turns "下载" off again and opens the
+        // window menu, which Escape closes once it holds the keyboard.
+        testsupport::XInputScript escape(100, 10000);
+        escape
+            .Then([] {
+                wxWindow* menu = platform::ui::ActivePopupMenuWindow();
+                return menu && testsupport::XStateOf(menu).viewable && platform::ui::ActivePopupMenuHasKeyboard();
+            })
+            .Do([] { testsupport::XKey(WXK_ESCAPE); });
+        escape.onTimeout = [] {
+            if (auto* menu = dynamic_cast<wxDialog*>(platform::ui::ActivePopupMenuWindow())) menu->EndModal(wxID_CANCEL);
+        };
+        escape.Start();
+        testsupport::XClickAtScreen(dlg->ClientToScreen(wxPoint(dlg->GetClientSize().x - 4, dlg->GetClientSize().y - 4)), 3);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return escape.done() && !platform::ui::ActivePopupMenuWindow(); }));
+        EXPECT_FALSE(escape.timedOut());
+        EXPECT_FALSE(downloadOn());
+        EXPECT_TRUE(dlg->IsShown());
+    }
+    // ... and after that reset a click on the entry chooses it again.
+    testsupport::ClickAt(dlg->list(), firstRow);
+    EXPECT_TRUE(testsupport::DeliverUntil(downloadOn, 3000));
+    EXPECT_EQ(dlg->list()->GetSelection(), 0);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
 // The window carries the program's own icon (resource 128), big and small,
 // where the desktop takes it from, not the desktop's default.
 TEST_F(TranzelDlgTest, TheWindowCarriesTheProgramIcon) {
@@ -510,70 +593,97 @@ std::string ClipboardText() {
 
 }  // namespace
 
+// A settings file cut short (as a copy that lost its tail): the fields it
+// holds whole are shown, and "记住设置" pressed with the keyboard writes the
+// whole record with the same account.
 TEST(TranzelProgram, StartsAsTheClientStartsIt) {
-    TempDir base;
-    ASSERT_EQ(transfer::WriteFtpSettings(base / "jxClothFtpSet.3ft", {"ftp.shop.example", "shop", "secret", "DownLoad"}), 1);
-    base.write("服饰搭配上传数据专区/春装.rar", std::string("x"));
-    const fs::path program = platform::ExecutableDir() / "Tranzel";
-    ASSERT_TRUE(fs::exists(program));
-    int pid = -1;
-    {
-        testsupport::ScopedCwd cwd(base.path());
-        std::string error;
-        ASSERT_TRUE(platform::StartSiblingProgram("Tranzel", &error)) << error;
-    }
-    // The started process: our program, in the base directory.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pid < 0 && std::chrono::steady_clock::now() < end) {
-        for (const auto& e : fs::directory_iterator("/proc")) {
-            const std::string n = e.path().filename().string();
-            if (n.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::error_code ec;
-            if (fs::read_symlink(e.path() / "exe", ec) == program && fs::read_symlink(e.path() / "cwd", ec) == base.path())
-                pid = std::stoi(n);
+    const transfer::FtpSettings account{"ftp.shop.example", "shop", "secret", "DownLoad"};
+    for (const std::size_t size : {std::size_t{524}, std::size_t{523}}) {
+        SCOPED_TRACE(size);
+        TempDir base;
+        const fs::path file = base / "jxClothFtpSet.3ft";
+        ASSERT_EQ(transfer::WriteFtpSettings(file, account), 1);
+        fs::resize_file(file, size);
+        base.write("服饰搭配上传数据专区/春装.rar", std::string("x"));
+        const fs::path program = platform::ExecutableDir() / "Tranzel";
+        ASSERT_TRUE(fs::exists(program));
+        int pid = -1;
+        {
+            testsupport::ScopedCwd cwd(base.path());
+            std::string error;
+            ASSERT_TRUE(platform::StartSiblingProgram("Tranzel", &error)) << error;
         }
-        if (pid < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_GT(pid, 0);
-    struct Stop {
-        int pid;
-        ~Stop() { ::kill(pid, SIGTERM); }
-    } stop{pid};
+        // The started process: our program, in the base directory.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pid < 0 && std::chrono::steady_clock::now() < end) {
+            for (const auto& e : fs::directory_iterator("/proc")) {
+                const std::string n = e.path().filename().string();
+                if (n.find_first_not_of("0123456789") != std::string::npos) continue;
+                std::error_code ec;
+                if (fs::read_symlink(e.path() / "exe", ec) == program &&
+                    fs::read_symlink(e.path() / "cwd", ec) == base.path())
+                    pid = std::stoi(n);
+            }
+            if (pid < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_GT(pid, 0);
+        struct Stop {
+            int pid;
+            ~Stop() {
+                ::kill(pid, SIGTERM);
+                for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } stop{pid};
 
-    // Its dialog stands on the screen under its caption.
-    Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
-    unsigned long dialog = 0;
-    const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!dialog && std::chrono::steady_clock::now() < shown) {
-        dialog = ViewableWindowNamed(x, std::string(transfer::kTranzelCaption));
-        if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(dialog, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // painted
-    const wxImage screen = testsupport::GrabScreenArea(wxRect(0, 0, 1600, 1000));
-    ASSERT_TRUE(screen.IsOk());
-    screen.SaveFile(testsupport::Screen("tranzel-program.png"), wxBITMAP_TYPE_PNG);
+        // Its dialog stands on the screen under its caption.
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        unsigned long dialog = 0;
+        const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!dialog && std::chrono::steady_clock::now() < shown) {
+            dialog = ViewableWindowNamed(x, std::string(transfer::kTranzelCaption));
+            if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(dialog, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // painted
+        const wxImage screen = testsupport::GrabScreenArea(wxRect(0, 0, 1600, 1000));
+        ASSERT_TRUE(screen.IsOk());
+        screen.SaveFile(testsupport::Screen(size == 524 ? "tranzel-program.png" : "tranzel-program-cut-settings.png"),
+                        wxBITMAP_TYPE_PNG);
 
-    // The fields hold what the settings file holds: the keyboard goes to the
-    // dialog, whose first field has the focus; each field's text is selected
-    // and copied as a user would, and read back from the clipboard. The
-    // password field gives nothing to copy, as it should.
-    XSetInputFocus(x, static_cast<Window>(dialog), RevertToPointerRoot, CurrentTime);
-    XSync(x, False);
-    testsupport::DeliverEvents(300);
-    auto copied = [](int tabs) {
-        for (int i = 0; i < tabs; ++i) testsupport::XKey(WXK_TAB);
-        testsupport::DeliverEvents(150);
-        testsupport::XKey('A', wxMOD_CONTROL);
-        testsupport::XKey('C', wxMOD_CONTROL);
+        // The fields hold what the settings file holds: the keyboard goes to
+        // the dialog, whose first field has the focus; each field's text is
+        // selected and copied as a user would, and read back from the
+        // clipboard. The password field gives nothing to copy, as it should.
+        XSetInputFocus(x, static_cast<Window>(dialog), RevertToPointerRoot, CurrentTime);
+        XSync(x, False);
         testsupport::DeliverEvents(300);
-        return ClipboardText();
-    };
-    EXPECT_EQ(copied(0), "ftp.shop.example");
-    EXPECT_EQ(copied(1), "shop");
-    EXPECT_EQ(copied(3), "DownLoad");  // past the password and "记住设置" to the site folder
-    XCloseDisplay(x);
+        auto copied = [](int tabs) {
+            for (int i = 0; i < tabs; ++i) testsupport::XKey(WXK_TAB);
+            testsupport::DeliverEvents(150);
+            testsupport::XKey('A', wxMOD_CONTROL);
+            testsupport::XKey('C', wxMOD_CONTROL);
+            testsupport::DeliverEvents(300);
+            return ClipboardText();
+        };
+        EXPECT_EQ(copied(0), "ftp.shop.example");
+        EXPECT_EQ(copied(1), "shop");
+        // Past the password to "记住设置", pressed with Space.
+        testsupport::XKey(WXK_TAB);
+        testsupport::XKey(WXK_TAB);
+        testsupport::DeliverEvents(150);
+        testsupport::XKey(WXK_SPACE);
+        EXPECT_TRUE(testsupport::DeliverUntil([&] { return fs::file_size(file) == 524; }, 5000));
+        EXPECT_EQ(copied(1), "DownLoad");  // the site folder
+        transfer::FtpSettings saved;
+        ASSERT_EQ(transfer::ReadFtpSettings(file, &saved), 1);
+        EXPECT_EQ(saved.server, account.server);
+        EXPECT_EQ(saved.user, account.user);
+        EXPECT_EQ(saved.password, account.password);
+        EXPECT_EQ(saved.siteFolder, account.siteFolder);
+        XCloseDisplay(x);
+    }
 }
 
 // The graph button over recorded snapshots: its menu, and bars drawn from the
