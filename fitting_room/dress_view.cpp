@@ -5,6 +5,7 @@
 #include "controls/mem_dc.h"
 #include "fitting_room/shared_objects.h"
 #include "picture_controls/picture_files.h"
+#include "platform/error_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
 #include "shell/base_directory.h"
@@ -142,7 +143,7 @@ void CCDressCCView::ReportFailure(const std::string& text) {
 void CCDressCCView::SaveSnapshot() {
     char format = ' ';
     const auto path = FittingModel().GetSavePath(&format);
-    if (!m_stage->SaveStage(path, format)) ReportFailure("照片没有保存成功!\n" + path.string());
+    if (!m_stage->SaveStage(path, format)) ReportFailure("照片没有保存成功!\n" + platform::UserPath(path));
 }
 
 void CCDressCCView::SaveTransparentBackground() {
@@ -152,7 +153,7 @@ void CCDressCCView::SaveTransparentBackground() {
     const bool saved = picture_controls::GrabScreenToFile(
         path, s.left, s.top, s.width(), s.height(), 100, "JPG", [this](wxDC& dc) { DrawPlatformBackground(dc); },
         picture_controls::GrabFormats::NoGif);
-    if (!saved) ReportFailure("试衣间背景没有保存成功!\n" + path.string());
+    if (!saved) ReportFailure("试衣间背景没有保存成功!\n" + platform::UserPath(path));
     m_stage->RepaintStage();
     Refresh(false);
 }

@@ -354,8 +354,9 @@ void DlgImgedtFormview::OnDownloadShows() {
     const auto sink = platform::ui::MessageSinkFor(this);
     auto& record = shell::DLoadRec();
     const std::string url = shell::ListPageUrl(shell::DownloadHost(), shell::kShowListPage);
-    if (record.WriteRequest(shell::kKindShowList, url, shell::kShowListTitle) != 1) {
-        sink({"无法写入下载请求: " + record.path().string(), {}, platform::MbButtons::Ok, platform::MbIcon::Exclamation});
+    std::string error;
+    if (record.WriteRequest(shell::kKindShowList, url, shell::kShowListTitle, &error) != 1) {
+        sink({shell::RequestFailedText(error), {}, platform::MbButtons::Ok, platform::MbIcon::Exclamation});
         return;
     }
     shell::RunDownloadLibrary(platform::ExecutableDir(), sink);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/record.h"
 #include "platform/text.h"
@@ -338,6 +339,13 @@ bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
     const std::string nameGbk = *platform::Utf8ToGbk(name);
     if (nameGbk.size() > static_cast<std::size_t>(F::kMaxEntryNameBytes)) return Fail("试衣项目名称太长!!");
 
+    // Files are named by their place in the base directory.
+    const auto where = [this](const fs::path& p) { return platform::UserPath(p, m_base); };
+    const auto readFailed = [&](const fs::path& p, const std::string& reason) {
+        return Fail("读取文件出错: " + where(p) + ": " + reason);
+    };
+    const auto reason = [](int err) { return platform::ErrorReason(err, platform::FileAccess::Read); };
+
     fs::path folder = platform::JoinPath(m_base, {project_editor::kCustomProjectFolderName, name});
     if (!fs::is_directory(folder)) folder = platform::JoinPath(m_base, {name});
     if (!fs::is_directory(folder)) return Fail("试衣项目目录不存在!!");
@@ -346,7 +354,7 @@ bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
     const fs::path projectPath = project_editor::ProjectFilePath(m_base, name);
     if (!platform::FileExists(projectPath)) return Fail("试衣项目文件不存在!!");
     const auto projectBytes = platform::ReadWholeFile(projectPath, project_editor::kMaxProjectFileSize + 1);
-    if (!projectBytes) return Fail("读取文件出错: " + projectPath.string());
+    if (!projectBytes) return readFailed(projectPath, reason(errno));
     if (projectBytes->empty()) return Fail("试衣项目文件是空的!!");
     {
         auto check = std::make_unique<project_editor::ProjectFile>();
@@ -362,9 +370,9 @@ bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
         std::error_code ec;
         const fs::path dir = folder / fs::path(std::string(fk.folder));
         const auto listed = FolderFiles(dir, ec);
-        if (ec) return Fail("读取文件出错: " + dir.string());
+        if (ec) return readFailed(dir, platform::ErrorReason(ec, platform::FileAccess::Read));
         if (listed.size() > static_cast<std::size_t>(F::kMaxListedFiles))
-            return Fail("文件太多, 无法打包!! (" + dir.string() + ": " + std::to_string(listed.size()) + " 个, 最多 " +
+            return Fail("文件太多, 无法打包!! (" + where(dir) + ": " + std::to_string(listed.size()) + " 个, 最多 " +
                         std::to_string(F::kMaxListedFiles) + " 个)");
         for (const fs::path& p : listed) {
             // An empty file has nothing to carry and gets no entry.
@@ -374,7 +382,7 @@ bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
             const std::string fileName = p.filename().string();
             const auto gbk = platform::Utf8ToGbk(fileName);
             if (!IsPlainFileName(fileName) || !gbk || gbk->size() > static_cast<std::size_t>(F::kMaxEntryNameBytes))
-                return Fail("文件名无法打包: " + p.string());
+                return Fail("文件名无法打包: " + where(p));
             poolSize += gbk->size();
             files.push_back({fk.kind, p, *gbk, size_ec ? 0 : static_cast<std::uint64_t>(size)});
         }
@@ -433,12 +441,12 @@ bool CDataPackage::Pack(std::string_view name, const PackProgress& progress) {
     copied(projectBytes->size());
     for (const PendingFile& f : files) {
         Fd in(::open(f.path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!in) return Fail("读取文件出错: " + f.path.string());
+        if (!in) return readFailed(f.path, reason(errno));
         std::uint64_t added = 0;
         const std::function<void(std::uint64_t)> onCopied = progress ? std::function<void(std::uint64_t)>(copied) : nullptr;
         switch (AppendFile(in.get(), save.fd(), maxOffset - offset, &added, onCopied)) {
             case AppendResult::Ok: break;
-            case AppendResult::ReadError: return Fail("读取文件出错: " + f.path.string());
+            case AppendResult::ReadError: return readFailed(f.path, reason(errno));
             case AppendResult::WriteError: return Fail("写入文件出错!!");
             case AppendResult::TooLarge: return Fail("文件太大, 无法打包!! (最大 2 GB)");
         }

@@ -70,18 +70,18 @@ bool CDLoadRecord::ReadFile() {
     return true;
 }
 
-bool CDLoadRecord::WriteFile() {
+bool CDLoadRecord::WriteFile(std::string* error) {
     std::error_code ec;
     std::filesystem::create_directory(path().parent_path(), ec);
-    return platform::SaveFileAtomic(path(), m_record.bytes);
+    return platform::SaveFileAtomic(path(), m_record.bytes, error);
 }
 
-int CDLoadRecord::WriteRequest(char kind, std::string_view address, std::string_view title) {
+int CDLoadRecord::WriteRequest(char kind, std::string_view address, std::string_view title, std::string* error) {
     m_record.bytes[DLoadRecord::kOffKind] = static_cast<std::uint8_t>(kind);
     PutText(m_record, DLoadRecord::kOffAddress, DLoadRecord::kMaxAddressBytes, platform::Utf8ToGbkLossy(address));
     PutText(m_record, DLoadRecord::kOffTitle, DLoadRecord::kMaxTitleBytes, platform::Utf8ToGbkLossy(title));
     m_record.bytes[DLoadRecord::kOffStatus] = ' ';
-    return WriteFile() ? 1 : 0;
+    return WriteFile(error) ? 1 : 0;
 }
 
 bool CDLoadRecord::ReadResult(std::string* fileName) {
@@ -106,6 +106,12 @@ bool CDLoadRecord::WriteResult(std::string_view fileName) {
     m_record.bytes[DLoadRecord::kOffStatus] = 'Y';
     PutText(m_record, DLoadRecord::kOffFileName, DLoadRecord::kMaxFileNameBytes, *gbk);
     return WriteFile();
+}
+
+std::string RequestFailedText(const std::string& error) {
+    std::string text = "下载请求无法保存, 不能下载!";
+    if (!error.empty()) text += "\n" + error;
+    return text;
 }
 
 CDLoadRecord& DLoadRec() { return *Instance(); }

@@ -67,8 +67,9 @@ public:
 
     // Client: stores kind, address (at most 260 GBK bytes) and title (at most
     // 60), status ' ', and writes the whole record (the download folder is
-    // made when missing). 1 when written, 0 otherwise.
-    int WriteRequest(char kind, std::string_view address, std::string_view title);
+    // made when missing). 1 when written, 0 otherwise, with `error` saying
+    // why ("无法写入 <file in the base directory>: <reason>").
+    int WriteRequest(char kind, std::string_view address, std::string_view title, std::string* error = nullptr);
     // Client: reads the record back; true with the downloaded file's name
     // when its status is 'Y'.
     bool ReadResult(std::string* fileName);
@@ -84,11 +85,15 @@ public:
 
 private:
     bool ReadFile();
-    bool WriteFile();
+    bool WriteFile(std::string* error = nullptr);
 
     std::filesystem::path m_directory;
     DLoadRecord m_record;
 };
+
+// What the client shows when a request cannot be written: `error` is what
+// WriteRequest said.
+std::string RequestFailedText(const std::string& error);
 
 CDLoadRecord& DLoadRec();
 void ResetDLoadRec();  // tests: back to a fresh object

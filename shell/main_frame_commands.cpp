@@ -61,8 +61,9 @@ void CMainFrame::OnDownloadProjects() {
     const auto sink = platform::ui::MessageSinkFor(this);
     auto& record = shell::DLoadRec();
     const std::string url = shell::ListPageUrl(shell::DownloadHost(), shell::kProjectListPage);
-    if (record.WriteRequest(shell::kKindProjectList, url, shell::kProjectListTitle) != 1) {
-        sink({"无法写入下载请求: " + record.path().string(), {}, platform::MbButtons::Ok, platform::MbIcon::Exclamation});
+    std::string error;
+    if (record.WriteRequest(shell::kKindProjectList, url, shell::kProjectListTitle, &error) != 1) {
+        sink({shell::RequestFailedText(error), {}, platform::MbButtons::Ok, platform::MbIcon::Exclamation});
         return;
     }
     shell::RunDownloadLibrary(platform::ExecutableDir(), sink);

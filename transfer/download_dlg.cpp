@@ -8,7 +8,6 @@
 
 #include "platform/files.h"
 #include "platform/net.h"
-#include "platform/text.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_end.h"
 #include "platform/ui/fonts.h"
@@ -23,6 +22,8 @@ constexpr platform::ui::ColorRef kListColour = 0xFED2D2;
 constexpr const char* kAgent = "Fittora !! ";
 
 wxString U(const std::string& s) { return wxString::FromUTF8(s); }
+
+std::string DownloadingText(const std::string& url) { return "正在下载 < " + url + " >"; }
 
 }  // namespace
 
@@ -161,10 +162,10 @@ void CDownloadDlg::OnListFetched(bool ok, const std::string& text, const std::st
         return;
     }
     if (ok) {
-        m_names = transfer::ParseFileList(text);
+        m_page = transfer::ReadListPage(text);
         m_baseUrl = transfer::GetBaseUrl(m_url);
         for (int i = 0; i < kDownloadListRows && i < parsedCount(); ++i)
-            m_list->SetItem(i, 1, U(platform::GbkToUtf8(m_names[static_cast<std::size_t>(i)])));
+            m_list->SetItem(i, 1, U(m_page.names[static_cast<std::size_t>(i)].text));
     } else {
         SetStatus("连接网络失败!");
     }
@@ -179,15 +180,15 @@ void CDownloadDlg::ChooseRow(int row) {
     if (!running) SetStatus("");
     m_chosenRow = row;
     m_chosenName.clear();
-    m_chosenGbk.clear();
+    m_chosenUrls.clear();
     std::string note;
     if (row >= 0 && row < parsedCount()) {
-        const std::string& listed = m_names[static_cast<std::size_t>(row)];
-        if (auto name = transfer::DownloadableName(listed)) {
+        const transfer::ListedName& listed = m_page.names[static_cast<std::size_t>(row)];
+        if (auto name = transfer::DownloadableName(listed, m_page.encoding)) {
             m_chosenName = *name;
-            m_chosenGbk = listed;
+            m_chosenUrls = transfer::FileUrls(m_baseUrl, listed, m_page.encoding);
             note = m_chosenName;
-        } else if (!listed.empty()) {
+        } else if (!listed.bytes.empty()) {
             note = "文件名无效, 不能下载!";
         }
     }
@@ -200,9 +201,9 @@ void CDownloadDlg::StartDownload() {
     if (busy() || m_closing || m_chosenName.empty()) return;
     m_download->Disable();
     m_activeName = m_chosenName;
-    const std::string url = transfer::FileUrl(m_baseUrl, m_chosenGbk);
+    const std::vector<std::string> urls = m_chosenUrls;
     const fs::path path = platform::JoinPath(m_base, {shell::kDownloadFolderName, m_chosenName});
-    SetStatus("正在下载 < " + url + " >");
+    SetStatus(DownloadingText(urls.front()));
     m_progress->SetValue(0);
     m_phase = Phase::Downloading;
 
@@ -212,9 +213,14 @@ void CDownloadDlg::StartDownload() {
     options.online = m_online;
     auto poster = m_poster;
     options.progress = [poster](const transfer::DownloadProgress& p) { poster->StoreProgress(p); };
-    const bool started = m_task.Start([poster, url, path, options](const std::atomic<bool>& cancel) mutable {
+    // The server has the file under one of its names: the status line names
+    // the address that is asked for now.
+    options.trying = [poster](const std::string& url) {
+        poster->Post([line = DownloadingText(url)](CDownloadDlg& d) { d.SetStatus(line); });
+    };
+    const bool started = m_task.Start([poster, urls, path, options](const std::atomic<bool>& cancel) mutable {
         options.cancel = &cancel;
-        const int result = transfer::DownloadFile(url, path, options);
+        const int result = transfer::DownloadFirstFound(urls, path, options);
         poster->Post([result](CDownloadDlg& d) { d.OnDownloadDone(result); });
     });
     if (!started) OnDownloadDone(transfer::kDownloadReadFailed);

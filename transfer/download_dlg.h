@@ -16,6 +16,7 @@
 
 #include "transfer/background_task.h"
 #include "transfer/download_file.h"
+#include "transfer/download_list.h"
 
 class wxButton;
 class wxGauge;
@@ -54,7 +55,7 @@ public:
     wxGauge* progress() const { return m_progress; }
     wxButton* downloadButton() const { return m_download; }
     wxButton* exitButton() const { return m_exit; }
-    int parsedCount() const { return static_cast<int>(m_names.size()); }
+    int parsedCount() const { return static_cast<int>(m_page.names.size()); }
     bool busy() const { return m_phase != Phase::Idle; }
 
     // What the handlers do, callable from tests.
@@ -81,9 +82,9 @@ private:
 
     std::string m_url;                // the list page
     std::string m_baseUrl;
-    std::vector<std::string> m_names;  // GBK, as listed
+    transfer::ListPage m_page;         // the names as listed
     std::string m_chosenName;          // UTF-8
-    std::string m_chosenGbk;
+    std::vector<std::string> m_chosenUrls;
     int m_chosenRow = -1;
     std::string m_activeName;          // UTF-8: the file being (or last) downloaded
 

@@ -37,7 +37,11 @@ std::string RateLine(std::uint64_t received, std::int64_t length, std::int64_t e
     return line;
 }
 
-int DownloadFile(const std::string& url, const fs::path& path, const DownloadOptions& options) {
+namespace {
+
+// One download; `status` gets the HTTP status of the answer (0 for none).
+int DownloadOne(const std::string& url, const fs::path& path, const DownloadOptions& options, long* status) {
+    *status = 0;
     const bool online = options.online ? options.online(url) : platform::NetworkAvailable(url);
     if (!online) return kDownloadOffline;
 
@@ -103,6 +107,7 @@ int DownloadFile(const std::string& url, const fs::path& path, const DownloadOpt
     };
 
     const platform::HttpResult r = platform::HttpGet(request, callbacks);
+    *status = r.status;
     auto fail = [&](int code) {
         save.Abandon();
         return code;
@@ -122,6 +127,26 @@ int DownloadFile(const std::string& url, const fs::path& path, const DownloadOpt
     if (received == 0) report();
     if (!save.Commit()) return fail(kDownloadCreateFailed);
     return kDownloadDone;
+}
+
+}  // namespace
+
+int DownloadFile(const std::string& url, const fs::path& path, const DownloadOptions& options) {
+    long status = 0;
+    return DownloadOne(url, path, options, &status);
+}
+
+int DownloadFirstFound(const std::vector<std::string>& urls, const fs::path& path, const DownloadOptions& options,
+                       std::size_t* used) {
+    int result = kDownloadOpenFailed;
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+        if (i > 0 && options.trying) options.trying(urls[i]);
+        if (used) *used = i;
+        long status = 0;
+        result = DownloadOne(urls[i], path, options, &status);
+        if (result != kDownloadOpenFailed || (status != 404 && status != 400)) break;
+    }
+    return result;
 }
 
 bool WriteWorkRecord(const fs::path& base) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace transfer {
 
@@ -36,6 +37,9 @@ struct DownloadOptions {
     std::function<bool(std::string_view url)> online;
     long connectTimeoutSeconds = 20;
     long lowSpeedSeconds = 30;
+    // DownloadFirstFound: called before each address after the first is
+    // asked for.
+    std::function<void(const std::string& url)> trying;
 };
 
 // The rate line of a progress report: received and length in whole KB (a
@@ -45,6 +49,14 @@ std::string RateLine(std::uint64_t received, std::int64_t length, std::int64_t e
 // Downloads `url` to `path` (its folder is made when missing). Returns a
 // DownloadResult.
 int DownloadFile(const std::string& url, const std::filesystem::path& path, const DownloadOptions& options);
+
+// Downloads the first of `urls` (the same file by other names) that the
+// server has: the next one is asked for only when the server answers that it
+// has no file at the one before (404, or 400 for an address it cannot read).
+// Returns the last DownloadResult; `used`, when given, gets the index of the
+// address it is for.
+int DownloadFirstFound(const std::vector<std::string>& urls, const std::filesystem::path& path,
+                       const DownloadOptions& options, std::size_t* used = nullptr);
 
 // The blank 400-byte work record "JXCellTemp/jxClothDownRec.jxr" the dialog
 // leaves in the base directory when that folder exists.

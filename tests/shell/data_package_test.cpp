@@ -452,7 +452,7 @@ TEST(DataPackage, PackReportsEveryFailureAndKeepsTheOldPackage) {
              WriteFixture(in, "p");
              in.dir.write(fs::path(kCustom) / "p" / kShows / "😀.png", std::string("x"));
          },
-         "p", "文件名无法打包: "},
+         "p", "文件名无法打包: 服饰搭配自定试衣项目/p/展示及说明图片/😀.png"},
         {"881 files in all",
          [](const Install& in) {
              WriteFixture(in, "p");  // 3 entries (its empty file has none)

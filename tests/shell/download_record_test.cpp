@@ -134,6 +134,19 @@ TEST(DownloadRecord, MissingAndShortFiles) {
     shell::CDLoadRecord blockedClient;
     blockedClient.SetDirectory(blocked.path());
     EXPECT_EQ(blockedClient.WriteRequest('B', "http://x/y", "t"), 0);
+
+    // A folder in the record's place: the client is told which file in the
+    // base directory it could not write, and why.
+    TempDir taken;
+    fs::create_directories(RecordPath(taken));
+    testsupport::ScopedCwd inBase(taken.path());
+    shell::CDLoadRecord takenClient;
+    takenClient.SetDirectory(taken.path());
+    std::string error;
+    EXPECT_EQ(takenClient.WriteRequest('B', "http://x/y", "t", &error), 0);
+    EXPECT_EQ(shell::RequestFailedText(error),
+              "下载请求无法保存, 不能下载!\n无法写入 服饰搭配下载专区/fittoraDLoadRec.3if: 是一个文件夹");
+    EXPECT_TRUE(fs::is_directory(RecordPath(taken)));
 }
 
 TEST(DownloadRecord, PlainFileNames) {

@@ -17,10 +17,14 @@ The first path segment chooses how a file under ROOT is served:
   /stall/REL     its length announced, half of it sent, then nothing (until killed)
   /status/CODE   that status with a small HTML page
   /hang          the connection accepted, no answer ever
+  /utf8/REL      whole, with its length, REL read as UTF-8 text (as python's http.server
+                 and most web servers read addresses): other bytes find no file
+  /gbk/REL       the same with REL read as GBK text (a server that maps GBK addresses
+                 onto its files)
   /requests      how many requests arrived before this one (not counting these)
 anything else    404 with an HTML page
 
-REL is percent-decoded to bytes, so GBK names work as they would on the host.
+Elsewhere REL is percent-decoded to bytes, so GBK names work as they would on the host.
 """
 import http.server
 import mimetypes
@@ -82,7 +86,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             ms, _, rest = rest.partition("/")
             gap = int(ms) / 1000.0 if ms.isdigit() else 0.4
             mode = "paced"
-        rel = urllib.parse.unquote_to_bytes(rest)
+        if mode in ("utf8", "gbk"):
+            try:
+                rel = os.fsencode(urllib.parse.unquote(rest, encoding="utf-8" if mode == "utf8" else "gbk",
+                                                       errors="strict"))
+            except UnicodeError:
+                self.page(404, "Not Found")
+                return
+            mode = "files"
+        else:
+            rel = urllib.parse.unquote_to_bytes(rest)
         full = os.path.normpath(os.path.join(ROOT, rel))
         if mode == "cut":
             mode = "files" if full.endswith(b".htm") else "short"

@@ -133,6 +133,45 @@ TEST_F(DownloadFileTest, AFailedDownloadKeepsTheEarlierCopy) {
     EXPECT_EQ(FilesIn(target.parent_path()), 1u);
 }
 
+// The same file under two names: the second is asked for only when the
+// server has no file at the first; any other failure is the result.
+TEST_F(DownloadFileTest, TheNextNameIsAskedForOnlyWhenTheServerHasNoFileAtTheFirst) {
+    site.write("夏装.rar", testsupport::PatternBytes(30000));
+    const std::string utf8 = "%E5%A4%8F%E8%A3%85.rar", gbk = "%CF%C4%D7%B0.rar";
+    std::vector<std::string> tried;
+    options.trying = [&](const std::string& url) { tried.push_back(url); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> urls;
+        int result;
+        std::size_t used;
+    } cases[] = {
+        {"found by the first name", {server->url("/utf8/" + utf8), server->url("/utf8/" + gbk)},
+         transfer::kDownloadDone, 0},
+        {"a UTF-8 server has no file at the GBK name", {server->url("/utf8/" + gbk), server->url("/utf8/" + utf8)},
+         transfer::kDownloadDone, 1},
+        {"a GBK server has no file at the UTF-8 name", {server->url("/gbk/" + utf8), server->url("/gbk/" + gbk)},
+         transfer::kDownloadDone, 1},
+        {"not found by either", {server->url("/utf8/" + gbk), server->url("/files/none.rar")},
+         transfer::kDownloadOpenFailed, 1},
+        {"a server error is not asked again", {server->url("/status/503"), server->url("/utf8/" + utf8)},
+         transfer::kDownloadOpenFailed, 0},
+        {"a body cut short is not asked again", {server->url("/short/p.rar"), server->url("/utf8/" + utf8)},
+         transfer::kDownloadReadFailed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(target);
+        tried.clear();
+        std::size_t used = 99;
+        EXPECT_EQ(transfer::DownloadFirstFound(c.urls, target, options, &used), c.result);
+        EXPECT_EQ(used, c.used);
+        EXPECT_EQ(tried, std::vector<std::string>(c.urls.begin() + 1, c.urls.begin() + 1 + static_cast<long>(c.used)));
+        if (c.result == transfer::kDownloadDone) EXPECT_EQ(ReadAll(target), testsupport::PatternBytes(30000));
+        else EXPECT_FALSE(fs::exists(target));
+    }
+}
+
 TEST(DownloadWork, RateLinesAndTheWorkRecord) {
     EXPECT_EQ(transfer::RateLine(2048, 10240, 1000), "2 KB / 10 KB @ 2.0 KB/s");
     EXPECT_EQ(transfer::RateLine(1024, -1, 0), "1 KB / 0 KB @ 100.0 KB/s");  // 0 ms counts as 10

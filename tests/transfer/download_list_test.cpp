@@ -60,4 +60,74 @@ TEST(DownloadList, OnlyPlainNamesCanBeDownloaded) {
     }
 }
 
+// The shop writes its page in GBK or in UTF-8 (a Windows editor puts a
+// byte-order mark in front); the names read the same either way.
+TEST(DownloadList, PagesAreReadInTheEncodingTheyAreWrittenIn) {
+    using transfer::PageEncoding;
+    const std::string summerGbk = "\xCF\xC4\xD7\xB0.rar";  // 夏装.rar
+    std::string red53, red54;  // 红: three bytes in UTF-8, two in GBK
+    for (int i = 0; i < 53; ++i) red53 += "红";
+    red54 = red53 + "红";
+    struct Case {
+        const char* what;
+        std::string page;
+        PageEncoding encoding;
+        std::vector<std::string> bytes;  // as the page holds them
+        std::vector<std::string> texts;  // as the list shows them
+    } cases[] = {
+        {"a UTF-8 page", "夏装.rar,Summer.rar,\r\n", PageEncoding::Utf8, {"夏装.rar", "Summer.rar"},
+         {"夏装.rar", "Summer.rar"}},
+        {"a GBK page", summerGbk + ",Summer.rar", PageEncoding::Gbk, {summerGbk, "Summer.rar"},
+         {"夏装.rar", "Summer.rar"}},
+        {"a byte-order mark is no part of the first name", "\xEF\xBB\xBFSummer.rar,夏装.rar", PageEncoding::Utf8,
+         {"Summer.rar", "夏装.rar"}, {"Summer.rar", "夏装.rar"}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", PageEncoding::Utf8, {}, {}},
+        {"GBK that looks like UTF-8 at first (联通)", "\xC1\xAA\xCD\xA8.rar", PageEncoding::Gbk,
+         {"\xC1\xAA\xCD\xA8.rar"}, {"联通.rar"}},
+        {"a page of plain letters", "a.rar,b.rar", PageEncoding::Gbk, {"a.rar", "b.rar"}, {"a.rar", "b.rar"}},
+        {"a UTF-8 name keeps what takes 106 bytes in GBK", red54 + "," + red53 + ",", PageEncoding::Utf8,
+         {red53, red53}, {red53, red53}},
+        {"bytes after a mark that are no UTF-8 show as '?'", "\xEF\xBB\xBF\xFF\xFEx.rar", PageEncoding::Utf8,
+         {"\xFF\xFEx.rar"}, {"??x.rar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const transfer::ListPage page = transfer::ReadListPage(c.page);
+        EXPECT_EQ(page.encoding, c.encoding);
+        std::vector<std::string> bytes, texts;
+        for (const auto& n : page.names) {
+            bytes.push_back(n.bytes);
+            texts.push_back(n.text);
+        }
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+// A listed file is asked for by the page's bytes of its name first, then by
+// the other encoding's; the record keeps its name in GBK, so a name GBK
+// cannot hold is no download.
+TEST(DownloadList, ListedFilesAreAskedForByBothNames) {
+    using transfer::PageEncoding;
+    const std::string base = "http://h/dressDLoad2010";
+    const std::string utf8Url = base + "/%E5%A4%8F%E8%A3%85.rar", gbkUrl = base + "/%CF%C4%D7%B0.rar";
+    const transfer::ListedName fromUtf8{"夏装.rar", "夏装.rar"};
+    const transfer::ListedName fromGbk{"\xCF\xC4\xD7\xB0.rar", "夏装.rar"};
+    EXPECT_EQ(transfer::FileUrls(base, fromUtf8, PageEncoding::Utf8), (Names{utf8Url, gbkUrl}));
+    EXPECT_EQ(transfer::FileUrls(base, fromGbk, PageEncoding::Gbk), (Names{gbkUrl, utf8Url}));
+    EXPECT_EQ(transfer::FileUrls(base, {"Summer.rar", "Summer.rar"}, PageEncoding::Utf8), (Names{base + "/Summer.rar"}));
+
+    EXPECT_EQ(transfer::DownloadableName(fromUtf8, PageEncoding::Utf8), "夏装.rar");
+    EXPECT_EQ(transfer::DownloadableName(fromGbk, PageEncoding::Gbk), "夏装.rar");
+    std::string red80;
+    for (int i = 0; i < 80; ++i) red80 += "红";
+    for (const std::string& bad : {std::string("한국.rar"), red80 + "红.rar" /* 166 bytes in GBK */,
+                                  std::string("fittoraDLoadRec.3if"), std::string("../x.rar"), std::string(),
+                                  std::string("\xFF.rar")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(transfer::DownloadableName(transfer::ListedName{bad, bad}, PageEncoding::Utf8).has_value());
+    }
+    EXPECT_EQ(transfer::DownloadableName(transfer::ListedName{red80, red80}, PageEncoding::Utf8), red80);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/notebook.h>
 #include <wx/time.h>
 #include <wx/timer.h>
@@ -21,6 +22,7 @@
 #include "platform/sound/sound.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_dialog.h"
 #include "shell/base_directory.h"
 #include "shell/client_shell.h"
 #include "shell/deferred_request.h"
@@ -31,6 +33,8 @@
 #include "tests/support/fixture_paths.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/user_input.h"
+#include "tests/support/x_window_state.h"
 #include "tests/support/window_test_util.h"
 #include "transfer/download_dlg.h"
 
@@ -238,6 +242,38 @@ TEST_F(ShowStageWindowTest, ShowDownloadLandsInTheDownloadFolderAndSaysWhere) {
     EXPECT_NE(boxes.shown()[0].text.find("服饰搭配下载专区/春季秀.rar"), std::string::npos) << boxes.shown()[0].text;
     EXPECT_EQ(fitting_room::ShowStageTables().pictures.names[0], "红裙模特");  // the show is unchanged
     delete wxConfigBase::Set(nullptr);
+}
+
+// A folder where the request record goes: "下载新的T台秀展示" says which file
+// in the base could not be written and why, and nothing is downloaded.
+TEST_F(ShowStageWindowTest, AShowRequestThatCannotBeWrittenSaysWhy) {
+    fs::create_directories(base / "服饰搭配下载专区" / "fittoraDLoadRec.3if");
+    shell::SysInfo().SetDirectory(base.path());
+    shell::SysInfo().LoadOrCreate();
+    shell::SysInfo().SetShowAutostart(' ');
+    Start(50);
+    testsupport::WaitUntilPlaced(frame);
+    std::string shown;
+    testsupport::XInputScript script(100, 30000);
+    script.Then([&] {
+        auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+        if (!box) return false;
+        shown = box->label()->GetLabelText().utf8_string();
+        testsupport::XPointTo(box->button(wxID_OK));
+        return true;
+    });
+    script.Do([] { testsupport::XLeftClick(); });
+    script.Then([] { return testsupport::FindShownDialog<platform::ui::MessageBoxDialog>() == nullptr; });
+    script.onTimeout = [] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_OK);
+    };
+    script.Start();
+    testsupport::XPointTo(form->downloadButton());
+    testsupport::XLeftClick();
+    testsupport::DeliverUntil([&] { return script.done() || script.timedOut(); }, 40000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(shown, "下载请求无法保存, 不能下载!\n无法写入 服饰搭配下载专区/fittoraDLoadRec.3if: 是一个文件夹");
+    EXPECT_TRUE(fs::is_directory(base / "服饰搭配下载专区" / "fittoraDLoadRec.3if"));
 }
 
 }  // namespace

@@ -113,6 +113,21 @@ TEST_F(DownloadDlgTest, ListsTheNamesAndDownloadsTheChosenOne) {
     EXPECT_EQ(name, "春装.rar");
 }
 
+// A UTF-8 page saved by a Windows editor starts with a byte-order mark: the
+// first name is asked for without it.
+TEST_F(DownloadDlgTest, APageWithAByteOrderMarkIsReadAsUtf8) {
+    site.write("dressDLoad2010/bom.htm", std::string("\xEF\xBB\xBFSummer.rar,夏装.rar"));
+    site.write("dressDLoad2010/Summer.rar", testsupport::PatternBytes(5000));
+    Open("/files/dressDLoad2010/bom.htm");
+    EXPECT_EQ(dlg->list()->GetItemText(0, 1), "Summer.rar");
+    EXPECT_EQ(dlg->list()->GetItemText(1, 1), wxString::FromUTF8("夏装.rar"));
+    dlg->ChooseRow(0);
+    dlg->StartDownload();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !dlg->busy(); }));
+    EXPECT_EQ(Status(), "下载成功!");
+    EXPECT_EQ(ReadAll(base / "服饰搭配下载专区" / "Summer.rar"), testsupport::PatternBytes(5000));
+}
+
 TEST_F(DownloadDlgTest, FailuresLeaveTheRequestUnanswered) {
     // The list page is missing.
     Open("/files/dressDLoad2010/nothing.htm");
