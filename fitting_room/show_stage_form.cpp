@@ -9,6 +9,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "platform/error_text.h"
 #include "platform/shell.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/colour.h"
@@ -365,8 +366,8 @@ void DlgImgedtFormview::OnDownloadShows() {
         // The show is not installed: say where the file went.
         const auto folder = m_base / std::filesystem::path(std::u8string(shell::kDownloadFolderName.begin(),
                                                                         shell::kDownloadFolderName.end()));
-        const auto u8 = (folder / std::filesystem::path(std::u8string(fileName.begin(), fileName.end()))).u8string();
-        sink({"T台秀已下载到下载专区:\n" + std::string(u8.begin(), u8.end()), {}, platform::MbButtons::Ok,
+        const auto file = folder / std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+        sink({"T台秀已下载到下载专区:\n" + platform::UserPath(file, m_base), {}, platform::MbButtons::Ok,
               platform::MbIcon::Information});
     }
     m_stageRectFlag = 0;

@@ -239,7 +239,8 @@ TEST_F(ShowStageWindowTest, ShowDownloadLandsInTheDownloadFolderAndSaysWhere) {
     EXPECT_EQ(record[1], 'Y');
     EXPECT_EQ(testsupport::ReadAll(base / "服饰搭配下载专区" / "春季秀.rar"), testsupport::PatternBytes(70000));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown()[0].text.find("服饰搭配下载专区/春季秀.rar"), std::string::npos) << boxes.shown()[0].text;
+    // Named by its place in the base, as every other box names a file.
+    EXPECT_EQ(boxes.shown()[0].text, "T台秀已下载到下载专区:\n服饰搭配下载专区/春季秀.rar");
     EXPECT_EQ(fitting_room::ShowStageTables().pictures.names[0], "红裙模特");  // the show is unchanged
     delete wxConfigBase::Set(nullptr);
 }
