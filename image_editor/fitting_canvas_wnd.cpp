@@ -7,8 +7,8 @@
 
 #include "image_editor/jpeg_check.h"
 #include "image_editor/material_table.h"
-#include "platform/files.h"
 #include "picture_controls/surface_image.h"
+#include "platform/files.h"
 #include "platform/image/picture_cache.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/resources.h"
