@@ -619,7 +619,9 @@ CanvasReaction CanvasControl::Paint(Surface& dc, MaterialPictures* pictures, boo
             return r;
         }
     }
-    if (m_reloadBackground) {
+    // A background picture is loaded when it is shown: one picked while it
+    // is hidden waits, and nothing of it is drawn.
+    if (m_reloadBackground && m_engine.backgroundShown()) {
         m_engine.LoadBackground(dc);
         m_reloadBackground = false;
     }
@@ -638,21 +640,36 @@ CanvasReaction CanvasControl::Paint(Surface& dc, MaterialPictures* pictures, boo
         dc.SetRop2(Rop2::XorPen);
         dc.SetPen(Pen{kValidAreaColour, 1, PenStyle::Dot});
         dc.FrameBox(v.left + 1, v.top + 1, v.right - 2, v.bottom - 2);
-        if (m_brushOutline) {
-            const int rad = m_engine.radius();
-            dc.SetRop2(Rop2::NotXorPen);
-            dc.SetPen(Pen{0xF4F4F4, 1, PenStyle::Solid});
-            dc.Ellipse(m_brushAt.x - rad, m_brushAt.y - rad, m_brushAt.x + rad + 1, m_brushAt.y + rad + 1);
-        }
-        if (m_magnifierBox) {
-            const int w = std::max(m_engine.GetMagnifierWidth(), 4), h = std::max(m_engine.GetMagnifierHeight(), 4);
-            dc.SetRop2(Rop2::NotXorPen);
-            dc.SetPen(Pen{0xF4F4F4, 1, PenStyle::Solid});
-            dc.FrameBox(m_magnifierAt.x, m_magnifierAt.y, m_magnifierAt.x + w - 1, m_magnifierAt.y + h - 1);
-        }
         dc.SetRop2(Rop2::CopyPen);
     }
     return r;
+}
+
+void CanvasControl::PaintPointerOutlines(Surface& dc) const {
+    // A dark line with a light one beside it: on any photo one of the two
+    // stands out (each channel lies at least half its range from one of
+    // them), where a line that shifts the colours a little would vanish.
+    const auto oldRop = dc.rop2();
+    const auto oldPen = dc.pen();
+    dc.SetRop2(Rop2::CopyPen);
+    if (m_brushOutline) {
+        const int rad = m_engine.radius();
+        const Point c = m_brushAt;
+        dc.SetPen(Pen{kOutlineDark, 1, PenStyle::Solid});
+        dc.Ellipse(c.x - rad, c.y - rad, c.x + rad + 1, c.y + rad + 1);
+        dc.SetPen(Pen{kOutlineLight, 1, PenStyle::Solid});
+        dc.Ellipse(c.x - rad - 1, c.y - rad - 1, c.x + rad + 2, c.y + rad + 2);
+    }
+    if (m_magnifierBox) {
+        const int w = std::max(m_engine.GetMagnifierWidth(), 4), h = std::max(m_engine.GetMagnifierHeight(), 4);
+        const Point p = m_magnifierAt;
+        dc.SetPen(Pen{kOutlineDark, 1, PenStyle::Solid});
+        dc.FrameBox(p.x, p.y, p.x + w - 1, p.y + h - 1);
+        dc.SetPen(Pen{kOutlineLight, 1, PenStyle::Solid});
+        dc.FrameBox(p.x + 1, p.y + 1, p.x + w - 2, p.y + h - 2);
+    }
+    dc.SetRop2(oldRop);
+    dc.SetPen(oldPen);
 }
 
 void CanvasControl::DrawMaterials(Surface& dc, MaterialPictures* pictures) const {

@@ -54,6 +54,9 @@ inline constexpr int kMinBandDistance = 11;  // a drag shorter than this adds no
 inline constexpr int kMinAreaSide = 80;      // valid area and grab region
 inline constexpr platform::raster::ColorRef kPanelColour = 0xF2D3C1;
 inline constexpr platform::raster::ColorRef kValidAreaColour = 0xA6A6A6;
+// The pointer's outlines (the brush or eraser ring, the magnifier-area box).
+inline constexpr platform::raster::ColorRef kOutlineDark = 0x000000;
+inline constexpr platform::raster::ColorRef kOutlineLight = 0xFFFFFF;
 
 enum class CanvasCursor {
     Keep, Arrow, Brush3, Brush6, Brush9, Wand, Makeup, MakeupNoSample,
@@ -147,6 +150,11 @@ public:
     // `forGrab`). The caption is drawn by the window on top (text needs the
     // toolkit). A capture of special mode 22 reports kSpecialEnded.
     CanvasReaction Paint(Surface& dc, MaterialPictures* pictures, bool forGrab = false);
+    // The outlines that follow the pointer (the brush or eraser ring, the
+    // magnifier-area box), drawn on a copy of the composed canvas for the
+    // screen only: the surface the engine works and samples on never holds
+    // them, so nothing of them stays when they move on.
+    void PaintPointerOutlines(Surface& dc) const;
 
     TextItem& textItem() { return m_text; }
     const TextItem& textItem() const { return m_text; }

@@ -58,8 +58,8 @@ CMakeupSwatchDlg::CMakeupSwatchDlg(wxWindow* parent, const wxPoint& screen)
     : wxDialog(parent, 167, wxEmptyString, screen, wxDefaultSize, wxBORDER_RAISED, "makeup_swatch_dlg") {
     SetClientSize(200, 236);
     m_frame = {10, 8, 190, 194};  // frame static 1070
-    m_ok = new wxButton(this, wxID_OK, "OK", wxPoint(20, 202), wxSize(74, 26));
-    new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(106, 202), wxSize(74, 26));
+    m_ok = new wxButton(this, wxID_OK, wxString::FromUTF8("确定"), wxPoint(20, 202), wxSize(74, 26));
+    new wxButton(this, wxID_CANCEL, wxString::FromUTF8("取消"), wxPoint(106, 202), wxSize(74, 26));
     m_ok->Disable();
     LoadSwatches();
     SetBackgroundStyle(wxBG_STYLE_PAINT);

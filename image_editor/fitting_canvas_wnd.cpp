@@ -5,8 +5,10 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "image_editor/jpeg_check.h"
 #include "image_editor/material_table.h"
 #include "picture_controls/surface_image.h"
+#include "platform/files.h"
 #include "platform/image/picture_cache.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/resources.h"
@@ -16,6 +18,8 @@ namespace image_editor {
 namespace fs = std::filesystem;
 
 namespace {
+// As large as the picture files the suite reads at all.
+constexpr std::size_t kMaxCheckedBytes = 256u * 1024 * 1024;
 // The head-sticker forms' cursors: plain, feathered, bright edge.
 constexpr int kStickerCursors[3] = {185, 186, 187};
 }  // namespace
@@ -30,8 +34,12 @@ bool CachedEnginePictures::Exists(const fs::path& path) {
 std::optional<Picture> CachedEnginePictures::Load(const fs::path& path) {
     auto img = platform::image::CachedPicture(path);
     if (!img || !img->IsOk()) return std::nullopt;
-    auto& slot = m_converted[path.string()];
-    if (slot.first != img.get() || !slot.second) {
+    Converted& slot = m_converted[path.string()];
+    if (slot.source != img.get()) {
+        // Looked at once for each decoding of the file.
+        slot = {img.get(), nullptr};
+        const auto bytes = platform::ReadWholeFile(path, kMaxCheckedBytes);
+        if (!bytes || JpegCutShort(*bytes)) return std::nullopt;
         auto pic = std::make_shared<Picture>();
         pic->width = img->GetWidth();
         pic->height = img->GetHeight();
@@ -39,9 +47,18 @@ std::optional<Picture> CachedEnginePictures::Load(const fs::path& path) {
         const unsigned char* rgb = img->GetData();
         for (std::size_t i = 0; i < pic->pixels.size(); ++i)
             pic->pixels[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
-        slot = {img.get(), pic};
+        slot.picture = pic;
     }
-    return *slot.second;
+    if (!slot.picture) return std::nullopt;
+    return *slot.picture;
+}
+
+PictureProblem CachedEnginePictures::ProblemOf(const fs::path& path) {
+    if (!Exists(path)) return PictureProblem::Missing;
+    auto img = platform::image::CachedPicture(path);
+    if (!img || !img->IsOk()) return PictureProblem::NotPicture;
+    if (!Load(path)) return PictureProblem::Damaged;
+    return PictureProblem::None;
 }
 
 const Surface* CachedMaterialPictures::Scaled(const fs::path& picture, int width, int height) {
@@ -125,9 +142,15 @@ void CFittingCanvasWnd::DrawCaption(wxDC& dc) {
     t.box = {t.offsetX, t.offsetY, t.offsetX + ext.x, t.offsetY + ext.y};
 }
 
+wxImage CFittingCanvasWnd::ShownImage() {
+    Surface shown = m_surface;
+    m_control.PaintPointerOutlines(shown);
+    return picture_controls::SurfaceToImage(shown);
+}
+
 wxImage CFittingCanvasWnd::Render(bool forGrab) {
     ComposeSurface(forGrab);
-    wxBitmap bmp(picture_controls::SurfaceToImage(m_surface));
+    wxBitmap bmp(forGrab ? picture_controls::SurfaceToImage(m_surface) : ShownImage());
     {
         wxMemoryDC dc(bmp);
         DrawCaption(dc);
@@ -142,7 +165,7 @@ void CFittingCanvasWnd::OnPaint(wxPaintEvent&) {
     if (m_painting) return;
     m_painting = true;
     ComposeSurface(false);
-    wxBitmap bmp(picture_controls::SurfaceToImage(m_surface));
+    wxBitmap bmp(ShownImage());
     {
         wxMemoryDC mem(bmp);
         DrawCaption(mem);

@@ -25,10 +25,17 @@ namespace image_editor {
 class CachedEnginePictures : public PictureSource {
 public:
     bool Exists(const std::filesystem::path& path) override;
+    // A JPEG cut short is refused (the toolkit would fill its missing part
+    // grey).
     std::optional<Picture> Load(const std::filesystem::path& path) override;
+    PictureProblem ProblemOf(const std::filesystem::path& path) override;
 
 private:
-    std::map<std::string, std::pair<const void*, std::shared_ptr<Picture>>> m_converted;
+    struct Converted {
+        const void* source = nullptr;  // the cache's picture it was made from
+        std::shared_ptr<Picture> picture;  // null: the file is damaged
+    };
+    std::map<std::string, Converted> m_converted;
 };
 
 // Scaled material pictures, with alpha, from the picture cache.
@@ -81,6 +88,8 @@ private:
     void OnMouse(wxMouseEvent& e);
     void Act(const CanvasReaction& r);
     void ComposeSurface(bool forGrab);
+    // The composed surface with the pointer's outlines, as the screen shows it.
+    wxImage ShownImage();
 
     CanvasControl m_control;
     Surface m_surface;

@@ -6,10 +6,12 @@
 #include "image_editor/photo_edit_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
 #include "image_editor/camera_sys_info.h"
+#include "platform/error_text.h"
 
 namespace image_editor {
 
@@ -26,7 +28,10 @@ constexpr const char* kClearAllQuestion = "真要清楚全部素材(服装)吗?�
 constexpr const char* kNoticeCaption = "特别提示";
 constexpr const char* kFolderFailed = "不能建立目录 < %s > !";
 constexpr const char* kGrabFailed = "图片保存失败 < %s > !";
-constexpr const char* kPhotoFailed = "照片文件不能装入 < %s > !";
+constexpr const char* kPhotoFailed = "照片文件不能装入";
+constexpr const char* kBackgroundFailed = "背景图片不能装入";
+constexpr const char* kDamagedReason = "文件不完整或已损坏";
+constexpr const char* kNotPictureReason = "不是能识别的图片文件";
 
 constexpr const char* kClipboardGrab = "tpho00938hfz3721.jpg";
 constexpr const char* kSaveGrab = "tpho009383721.bmp";
@@ -41,6 +46,17 @@ std::string Format(const char* pattern, const std::string& arg) {
 }
 
 bool Contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// "<what> <file in the base>: <why>".
+std::string PictureFailure(const char* what, const fs::path& file, const fs::path& base, PictureProblem why) {
+    std::string reason;
+    switch (why) {
+        case PictureProblem::Missing: reason = platform::ErrorReason(ENOENT, platform::FileAccess::Read); break;
+        case PictureProblem::Damaged: reason = kDamagedReason; break;
+        default: reason = kNotPictureReason; break;
+    }
+    return std::string(what) + " " + platform::UserPath(file, base) + ": " + reason;
+}
 
 }  // namespace
 
@@ -303,7 +319,8 @@ void PhotoEditController::StartSpecial(int mode, int command) {
 
 bool PhotoEditController::OpenPhoto(const fs::path& file) {
     if (!m_canvas.OpenPhoto(file)) {
-        m_host.Message({Format(kPhotoFailed, file.string()), kNoticeCaption, MbButtons::Ok, MbIcon::Exclamation});
+        m_host.Message({PictureFailure(kPhotoFailed, file, m_base, m_engine.ProbePicture(file)), kNoticeCaption,
+                        MbButtons::Ok, MbIcon::Exclamation});
         return false;
     }
     m_original = file;
@@ -355,6 +372,13 @@ void PhotoEditController::Command(int id) {
             const std::string remembered = info.GetSetText(101);
             const fs::path folder = remembered.empty() ? m_base / fs::path(kBackgroundFolder) : fs::path(remembered);
             if (auto file = m_host.ChoosePicture(folder)) {
+                // A file that is no picture, or a damaged one, is refused
+                // with a word; the background picture stays as it was.
+                if (const PictureProblem why = m_engine.ProbePicture(*file); why != PictureProblem::None) {
+                    m_host.Message({PictureFailure(kBackgroundFailed, *file, m_base, why), kNoticeCaption,
+                                    MbButtons::Ok, MbIcon::Exclamation});
+                    break;
+                }
                 m_engine.SetBackgroundPath(*file);
                 info.GetSetText(302, file->string());
                 if (file->parent_path() != folder) info.GetSetText(102, file->parent_path().string());

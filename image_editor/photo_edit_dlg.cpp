@@ -159,7 +159,7 @@ void CPhotoEditDlg::Build() {
     m_delete = hover(1075, "删除素材", 664, 590, 90);
     hover(1083, "全清", 762, 590, 90);
     m_materialMode = hover(wxID_OK, "移动缩放", 860, 590, 84);
-    new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(952, 590), wxSize(80, 28));
+    new wxButton(this, wxID_CANCEL, wxString::FromUTF8("取消"), wxPoint(952, 590), wxSize(80, 28));
 
     Bind(wxEVT_PAINT, &CPhotoEditDlg::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CPhotoEditDlg::OnMouse, this);

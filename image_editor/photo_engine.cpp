@@ -106,6 +106,13 @@ std::optional<Picture> CPhotoEngine::Decode(const std::filesystem::path& p) cons
     return pic;
 }
 
+PictureProblem CPhotoEngine::ProbePicture(const std::filesystem::path& p) const {
+    if (Decode(p)) return PictureProblem::None;
+    if (!m_pictures || p.empty()) return PictureProblem::Missing;
+    const PictureProblem why = m_pictures->ProblemOf(p);
+    return why == PictureProblem::None ? PictureProblem::NotPicture : why;
+}
+
 // --- photo and background ------------------------------------------------
 
 void CPhotoEngine::ClearPhoto() {
@@ -195,6 +202,20 @@ bool CPhotoEngine::LoadPhotoFitted(Surface& dc) {
 }
 
 void CPhotoEngine::SetDrawRect() {
+    if (m_redrawTarget == 111) {
+        if (m_bgPlaceW <= 0 || m_bgPlaceH <= 0) {
+            // Not loaded yet: its own place and natural size.
+            const auto pic = Decode(m_bgPath);
+            m_bgPlaceL = m_bgPlaceT = 1;
+            m_bgPlaceW = pic ? pic->width : 0;
+            m_bgPlaceH = pic ? pic->height : 0;
+        }
+        m_drawL = m_bgPlaceL;
+        m_drawT = m_bgPlaceT;
+        m_drawW = m_bgPlaceW;
+        m_drawH = m_bgPlaceH;
+        return;
+    }
     m_drawL = m_x0;
     m_drawT = m_y0;
     m_drawW = m_naturalW;
@@ -251,9 +272,24 @@ void CPhotoEngine::RedrawBackgroundPicture(int code, Surface& dc) {
     if (!pic) return;
     DrawPicture(dc, *pic, m_drawL, m_drawT, m_drawW, m_drawH, m_angle);
     if (code != 99) return;
-    m_bgX = m_bgY = 1;
-    m_bgW = std::min(pic->width, kMaxWidth);
-    m_bgH = std::min(pic->height, kMaxHeight);
+    // Kept where it was left, as it shows there: its bounds on the canvas.
+    const Rect b = PictureBounds(m_drawL, m_drawT, m_drawW, m_drawH, m_angle);
+    const int l = std::clamp(b.left, 0, dc.width()), t = std::clamp(b.top, 0, dc.height());
+    const int r = std::clamp(b.right, l, dc.width()), btm = std::clamp(b.bottom, t, dc.height());
+    CaptureBackground(dc, l, t, std::min(r - l, kMaxWidth), std::min(btm - t, kMaxHeight));
+    m_bgPlaceL = m_drawL;
+    m_bgPlaceT = m_drawT;
+    m_bgPlaceW = m_drawW;
+    m_bgPlaceH = m_drawH;
+    m_angle = 0;
+    m_redrawTarget = 0;
+}
+
+void CPhotoEngine::CaptureBackground(const Surface& dc, int x, int y, int width, int height) {
+    m_bgX = x;
+    m_bgY = y;
+    m_bgW = std::clamp(width, 0, kMaxWidth);
+    m_bgH = std::clamp(height, 0, kMaxHeight);
     for (int row = 0; row < m_bgH; ++row)
         for (int col = 0; col < m_bgW; ++col) {
             ColorRef c = dc.GetPixel(m_bgX + col, m_bgY + row);
@@ -262,8 +298,6 @@ void CPhotoEngine::RedrawBackgroundPicture(int code, Surface& dc) {
             m_bgMask[col + static_cast<std::size_t>(row) * m_bgW] = 'A';
         }
     m_bgLoaded = 'Y';
-    m_angle = 0;
-    m_redrawTarget = 0;
 }
 
 bool CPhotoEngine::LoadBackground(Surface& dc) {
@@ -272,17 +306,11 @@ bool CPhotoEngine::LoadBackground(Surface& dc) {
         m_bgLoaded = ' ';
         return false;
     }
-    DrawPicture(dc, *pic, m_bgX, m_bgY, pic->width, pic->height);
-    m_bgLoaded = 'Y';
-    m_bgW = std::min(pic->width, kMaxWidth);
-    m_bgH = std::min(pic->height, kMaxHeight);
-    for (int row = 0; row < m_bgH; ++row)
-        for (int col = 0; col < m_bgW; ++col) {
-            ColorRef c = dc.GetPixel(m_bgX + col, m_bgY + row);
-            if (c == platform::raster::kInvalidColor) c = m_bgColour;
-            m_bgColours[col + static_cast<std::size_t>(row) * m_bgW] = c;
-            m_bgMask[col + static_cast<std::size_t>(row) * m_bgW] = 'A';
-        }
+    m_bgPlaceL = m_bgPlaceT = 1;
+    m_bgPlaceW = pic->width;
+    m_bgPlaceH = pic->height;
+    DrawPicture(dc, *pic, m_bgPlaceL, m_bgPlaceT, pic->width, pic->height);
+    CaptureBackground(dc, m_bgPlaceL, m_bgPlaceT, pic->width, pic->height);
     m_quantStep = 2;
     return true;
 }
@@ -295,8 +323,9 @@ void CPhotoEngine::DrawBackground(Surface& dc) const {
 }
 
 ColorRef CPhotoEngine::BackgroundPixelAt(int col, int row) const {
-    if (BackgroundActive() && col >= 0 && row >= 0 && col < m_bgW && row < m_bgH)
-        return m_bgColours[col + static_cast<std::size_t>(row) * m_bgW];
+    const int x = m_x0 + col - m_bgX, y = m_y0 + row - m_bgY;
+    if (BackgroundActive() && x >= 0 && y >= 0 && x < m_bgW && y < m_bgH)
+        return m_bgColours[x + static_cast<std::size_t>(y) * m_bgW];
     return m_bgColour;
 }
 
@@ -868,6 +897,18 @@ CPhotoEngine& Engine() {
 
 void ResetEngine() { EngineSlot().reset(); }
 
+Rect PictureBounds(int l, int t, int w, int h, double degrees) {
+    if (w <= 0 || h <= 0) return {l, t, l, t};
+    if (degrees == 0.0) return {l, t, l + w, t + h};
+    const double cx = l + w / 2.0, cy = t + h / 2.0;
+    const double rad = degrees * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double hw = w / 2.0, hh = h / 2.0;
+    const double ex = std::fabs(hw * cs) + std::fabs(hh * sn), ey = std::fabs(hw * sn) + std::fabs(hh * cs);
+    return {static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)),
+            static_cast<int>(std::ceil(cx + ex)), static_cast<int>(std::ceil(cy + ey))};
+}
+
 void DrawPicture(Surface& dc, const Picture& pic, int l, int t, int w, int h, double degrees) {
     if (w <= 0 || h <= 0 || pic.width <= 0 || pic.height <= 0) return;
     if (degrees == 0.0 && w == pic.width && h == pic.height) {
@@ -883,11 +924,9 @@ void DrawPicture(Surface& dc, const Picture& pic, int l, int t, int w, int h, do
     const double rad = degrees * 3.14159265358979323846 / 180.0;
     const double cs = std::cos(rad), sn = std::sin(rad);
     const double hw = w / 2.0, hh = h / 2.0;
-    const double ex = std::fabs(hw * cs) + std::fabs(hh * sn), ey = std::fabs(hw * sn) + std::fabs(hh * cs);
-    const int y0 = std::max(static_cast<int>(std::floor(cy - ey)), 0);
-    const int y1 = std::min(static_cast<int>(std::ceil(cy + ey)), dc.height());
-    const int x0 = std::max(static_cast<int>(std::floor(cx - ex)), 0);
-    const int x1 = std::min(static_cast<int>(std::ceil(cx + ex)), dc.width());
+    const Rect bounds = PictureBounds(l, t, w, h, degrees);
+    const int y0 = std::max(bounds.top, 0), y1 = std::min(bounds.bottom, dc.height());
+    const int x0 = std::max(bounds.left, 0), x1 = std::min(bounds.right, dc.width());
     const double sx = static_cast<double>(pic.width) / w, sy = static_cast<double>(pic.height) / h;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {

@@ -39,14 +39,22 @@ struct Picture {
     ColorRef At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Why a picture file cannot be used.
+enum class PictureProblem { None, Missing, NotPicture, Damaged };
+
 // Where the engine gets pictures from: the window side decodes files with the
 // toolkit; tests answer from a table.
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
     virtual bool Exists(const std::filesystem::path& path) = 0;
-    // nullopt when the file is missing or cannot be decoded.
+    // nullopt when the file is missing, cannot be decoded or is damaged (a
+    // picture cut short).
     virtual std::optional<Picture> Load(const std::filesystem::path& path) = 0;
+    // Why Load answers nullopt for the file.
+    virtual PictureProblem ProblemOf(const std::filesystem::path& path) {
+        return Exists(path) ? PictureProblem::NotPicture : PictureProblem::Missing;
+    }
 };
 
 // Canvas modes (the canvas copies its mode into the engine).
@@ -90,6 +98,8 @@ public:
     explicit CPhotoEngine(PictureSource* pictures = nullptr);
 
     void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
+    // Whether the file loads as a picture, and if not, why.
+    PictureProblem ProbePicture(const std::filesystem::path& path) const;
     // Where "请注意,当前图片不存在" goes.
     void SetMessageSink(platform::MessageSink sink) { m_sink = std::move(sink); }
 
@@ -108,6 +118,9 @@ public:
     // 'A'); pixels outside the surface take the background colour.
     void CaptureArea(Surface& dc, int x0, int y0, int width, int height);
 
+    // The drawing rectangle of a drag, scale and turn: for the photo its
+    // origin and natural size; for the background picture (redraw target
+    // 111) where it lies and the size it is shown at.
     void SetDrawRect();
     void MoveDrawRect(int dx, int dy);
     int ScaleDrawRect(double factor);
@@ -115,14 +128,21 @@ public:
     int CheckPictureFile(int code);
     // Draws the photo (or, with redraw target 111, the background picture)
     // into the drawing rectangle, turned about the rectangle's centre; code
-    // 99 then captures it.
+    // 99 then captures it. The background picture is kept where it was
+    // left: the canvas over its drawn bounds becomes its stored pixels.
     void RedrawPhoto(int code, Surface& dc);
     void RedrawBackgroundPicture(int code, Surface& dc);
 
     void SetBackgroundPath(const std::filesystem::path& p) { m_bgPath = p; }
+    const std::filesystem::path& backgroundPath() const { return m_bgPath; }
     void SetBackgroundShown(bool shown) { m_bgShown = shown ? 1 : 0; }
+    // Loads the background picture from its file at its own place, the
+    // canvas's top left (1, 1), at its natural size.
     bool LoadBackground(Surface& dc);
     void DrawBackground(Surface& dc) const;
+    // The background picture's colour behind photo position (col, row), on
+    // the canvas at (x0 + col, y0 + row); the background colour where no
+    // background picture is shown.
     ColorRef BackgroundPixelAt(int col, int row) const;
     void DrawMaskedPhoto(Surface& dc) const;
 
@@ -206,6 +226,12 @@ public:
     void SetBackgroundColour(ColorRef c) { m_bgColour = c; }
     bool backgroundLoaded() const { return m_bgLoaded == 'Y'; }
     bool backgroundShown() const { return m_bgShown == 1; }
+    // The canvas area the stored background pixels cover.
+    Rect backgroundArea() const { return {m_bgX, m_bgY, m_bgX + m_bgW, m_bgY + m_bgH}; }
+    // Where the background picture lies and the size it is shown at, unturned.
+    Rect backgroundPlace() const {
+        return {m_bgPlaceL, m_bgPlaceT, m_bgPlaceL + m_bgPlaceW, m_bgPlaceT + m_bgPlaceH};
+    }
     // Special mode 11: the photo (and its valid area) follows the pointer.
     void MovePhoto(int dx, int dy) {
         m_x0 += dx, m_y0 += dy;
@@ -240,6 +266,8 @@ private:
     std::size_t Index(int col, int row) const { return static_cast<std::size_t>(col) + static_cast<std::size_t>(row) * m_width; }
     bool BackgroundActive() const { return m_bgShown == 1 && m_bgLoaded == 'Y'; }
     std::optional<Picture> Decode(const std::filesystem::path& p) const;
+    // Reads the surface over (x, y, width, height) into the background store.
+    void CaptureBackground(const Surface& dc, int x, int y, int width, int height);
     template <class Fn> void ForRing(int col, int row, Fn&& fn) const;
     bool MagnifierCellRect(int a, int b, Rect& out) const;
     void FloodWand();  // grows the waiting pixels (m_wandSeeds)
@@ -277,6 +305,7 @@ private:
     int m_magViewW = 0, m_magViewH = 0;
     char m_bgLoaded = ' ';
     int m_bgX = 1, m_bgY = 1, m_bgW = 0, m_bgH = 0;
+    int m_bgPlaceL = 1, m_bgPlaceT = 1, m_bgPlaceW = 0, m_bgPlaceH = 0;
     std::filesystem::path m_bgPath;
     int m_quantStep = 2;
     std::vector<Point> m_poly;
@@ -332,5 +361,7 @@ void StepSegment(int x1, int y1, int x2, int y2, Fn&& fn) {
 // exactly, scaled bilinearly otherwise, turned by `degrees` about the box's
 // centre when not 0.
 void DrawPicture(Surface& dc, const Picture& pic, int l, int t, int w, int h, double degrees = 0.0);
+// The pixels DrawPicture may touch for that box and turn (before clipping).
+Rect PictureBounds(int l, int t, int w, int h, double degrees = 0.0);
 
 }  // namespace image_editor

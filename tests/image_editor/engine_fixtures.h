@@ -61,9 +61,15 @@ class FakePictures : public image_editor::PictureSource {
 public:
     std::map<std::string, Picture> files;
     std::vector<std::string> existingButBroken;
+    std::vector<std::string> damaged;  // of existingButBroken: pictures cut short
     bool Exists(const std::filesystem::path& p) override {
         return files.count(p.string()) ||
                std::find(existingButBroken.begin(), existingButBroken.end(), p.string()) != existingButBroken.end();
+    }
+    image_editor::PictureProblem ProblemOf(const std::filesystem::path& p) override {
+        if (std::find(damaged.begin(), damaged.end(), p.string()) != damaged.end())
+            return image_editor::PictureProblem::Damaged;
+        return PictureSource::ProblemOf(p);
     }
     std::optional<Picture> Load(const std::filesystem::path& p) override {
         auto it = files.find(p.string());

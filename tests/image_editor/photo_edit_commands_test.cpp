@@ -201,6 +201,63 @@ TEST_F(PhotoEditCommandsTest, PhotosLoadAndTheOriginalIsWhatReloads) {
     EXPECT_EQ(engine.photoPath(), base / "a.png");
 }
 
+// A photo or background picture that cannot be used is refused with a box
+// that names the file by its place in the base and says why; the photo or
+// the background picture shown stays as it was.
+TEST_F(PhotoEditCommandsTest, APictureThatCannotBeUsedIsRefusedWithItsReason) {
+    pictures.existingButBroken = {(base / "半截.jpg").string(), (base / "说明.txt").string()};
+    pictures.damaged = {(base / "半截.jpg").string()};
+    host.picture = base / "a.png";
+    controller.Command(cmd::kNewPhoto);
+    ASSERT_EQ(engine.photoWidth(), 50);
+    engine.SetBackgroundPath(base / "b.png");
+    struct Case {
+        int command;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {cmd::kNewPhoto, "半截.jpg", "照片文件不能装入 半截.jpg: 文件不完整或已损坏"},
+        {cmd::kNewPhoto, "说明.txt", "照片文件不能装入 说明.txt: 不是能识别的图片文件"},
+        {cmd::kNewPhoto, "不在了.jpg", "照片文件不能装入 不在了.jpg: 文件不存在"},
+        {cmd::kLoadBackground, "半截.jpg", "背景图片不能装入 半截.jpg: 文件不完整或已损坏"},
+        {cmd::kLoadBackground, "说明.txt", "背景图片不能装入 说明.txt: 不是能识别的图片文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.messages.clear();
+        host.picture = base / c.file;
+        controller.Command(c.command);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.text);
+        EXPECT_EQ(host.messages[0].icon, platform::MbIcon::Exclamation);
+        EXPECT_EQ(engine.photoWidth(), 50);
+        EXPECT_EQ(engine.photoPath(), base / "a.png");
+        EXPECT_EQ(controller.originalPhoto(), base / "a.png");
+        EXPECT_EQ(engine.backgroundPath(), base / "b.png");
+    }
+    EXPECT_TRUE(CCameraSysInfo::Instance().GetSetText(302).empty());  // no refused file remembered
+}
+
+// A background picture chosen while 背景图片 is unticked is not drawn; it
+// is loaded and shown once the box is ticked.
+TEST_F(PhotoEditCommandsTest, ABackgroundPictureChosenWhileHiddenWaitsUntilItIsShown) {
+    host.picture = base / "b.png";  // 30 x 20, green
+    controller.Command(cmd::kLoadBackground);
+    Surface dc(300, 200);
+    canvas.Paint(dc, nullptr);
+    EXPECT_EQ(dc.GetPixel(10, 10), engine.backgroundColour());
+    EXPECT_FALSE(engine.backgroundLoaded());
+    canvas.Paint(dc, nullptr);  // still waiting, still not drawn
+    EXPECT_EQ(dc.GetPixel(10, 10), engine.backgroundColour());
+    engine.SetBackgroundShown(true);
+    canvas.Paint(dc, nullptr);
+    EXPECT_TRUE(engine.backgroundLoaded());
+    EXPECT_EQ(dc.GetPixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(dc.GetPixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(dc.GetPixel(31, 21), kPanelColour);
+}
+
 TEST_F(PhotoEditCommandsTest, GrabsGoToTheirFilesAndFoldersAreMadeOnDemand) {
     controller.RunTool(tool::kGrabToClipboard);
     ASSERT_EQ(host.grabs.size(), 1u);

@@ -493,17 +493,64 @@ TEST(PhotoDisplay, DragScaleAndCaptureOfTheDrawingRectangle) {
     EXPECT_EQ(e->ColourAt(0, 0), 0x0000FFu);
     EXPECT_EQ(e->ColourAt(199, 99), 0xFFFFFFu);  // the smaller picture no longer reaches here
 
-    // The background picture's redraw target captures into the background store.
-    pics.files["bg.png"] = Uniform(30, 20, 0x00FF00);
+}
+
+// The background picture's drag starts where the picture lies, at the size
+// it is shown at (not in the photo's rectangle), and the capture keeps it
+// where it was left: the store covers its drawn bounds there, and the next
+// drag starts from that place and size.
+TEST(PhotoDisplay, TheBackgroundPictureIsMovedFromItsOwnPlaceAndKeptWhereItWasLeft) {
+    FakePictures pics;
+    pics.files["p.png"] = Uniform(200, 100, 0x0000FF);
+    pics.files["bg.png"] = Uniform(120, 80, 0x00FF00);
+    auto e = NewEngine(&pics);
+    Surface s(300, 200, 0xFFFFFF);
+    ASSERT_TRUE(e->LoadPhoto("p.png", s));  // the photo at (50, 50), 200 x 100
     e->SetBackgroundPath("bg.png");
+    e->SetBackgroundShown(true);
+    ASSERT_TRUE(e->LoadBackground(s));
+    EXPECT_EQ(e->backgroundArea(), (image_editor::Rect{1, 1, 121, 81}));
     ASSERT_EQ(e->CheckPictureFile(111), 1);
     EXPECT_EQ(e->redrawTarget(), 111);
     e->SetDrawRect();
+    EXPECT_EQ(e->drawRect(), (image_editor::Rect{1, 1, 121, 81}));  // not the photo's 50, 50, 250, 150
+
+    e->MoveDrawRect(40, 30);
+    ASSERT_EQ(e->ScaleDrawRect(1.0256), 1);  // 123 x 82
     s.Fill(0xFFFFFF);
-    e->MoveDrawRect(-49, -49);  // at (1, 1), where the background store reads from
+    e->RedrawPhoto(0, s);  // while it moves: drawn, nothing kept yet
+    EXPECT_EQ(s.GetPixel(41, 31), 0x00FF00u);
+    EXPECT_EQ(e->backgroundArea(), (image_editor::Rect{1, 1, 121, 81}));
+    s.Fill(0xFFFFFF);
     e->RedrawPhoto(99, s);
-    EXPECT_TRUE(e->backgroundLoaded());
     EXPECT_EQ(e->redrawTarget(), 0);
-    e->SetBackgroundShown(true);
-    EXPECT_EQ(e->BackgroundPixelAt(0, 0), 0x00FF00u);  // read back from the surface at (1, 1)
+    EXPECT_EQ(e->rotation(), 0);
+    EXPECT_EQ(e->backgroundArea(), (image_editor::Rect{41, 31, 164, 113}));
+    EXPECT_EQ(e->backgroundPlace(), (image_editor::Rect{41, 31, 164, 113}));
+    // Photo position (col, row) lies on the canvas at (50 + col, 50 + row).
+    EXPECT_EQ(e->BackgroundPixelAt(0, 0), 0x00FF00u);
+    EXPECT_EQ(e->BackgroundPixelAt(113, 62), 0x00FF00u);       // canvas (163, 112): the last kept pixel
+    EXPECT_EQ(e->BackgroundPixelAt(114, 62), e->backgroundColour());  // one right of it
+    Surface shown(300, 200, 0xFFFFFF);
+    e->DrawBackground(shown);
+    EXPECT_EQ(shown.GetPixel(40, 30), 0xFFFFFFu);
+    EXPECT_EQ(shown.GetPixel(41, 31), 0x00FF00u);
+    EXPECT_EQ(shown.GetPixel(163, 112), 0x00FF00u);
+
+    // The next drag starts where it was left, at the size it was left.
+    ASSERT_EQ(e->CheckPictureFile(111), 1);
+    e->SetDrawRect();
+    EXPECT_EQ(e->drawRect(), (image_editor::Rect{41, 31, 164, 113}));
+    // Turned and captured: the store covers the turned picture's bounds.
+    e->StepRotation(100, 30);
+    s.Fill(0xFFFFFF);
+    e->RedrawPhoto(99, s);
+    const image_editor::Rect a = e->backgroundArea();
+    EXPECT_LT(a.left, 41);
+    EXPECT_LT(a.top, 31);
+    EXPECT_GT(a.right, 164);
+    EXPECT_GT(a.bottom, 113);
+    // Reloading from the file puts it back at its own place and size.
+    ASSERT_TRUE(e->LoadBackground(s));
+    EXPECT_EQ(e->backgroundArea(), (image_editor::Rect{1, 1, 121, 81}));
 }

@@ -87,7 +87,8 @@ TEST(Tone, BackgroundQuantiseStepsAndRadiusSteps) {
         EXPECT_EQ(e->AdjustBackground(103), 1);
     }
     EXPECT_EQ(steps, (std::vector<int>{2, 4, 8, 16, 32, 64, 64}));
-    EXPECT_EQ(e->BackgroundPixelAt(0, 0), Grey(192));  // 255 -> 254 -> 252 -> ... -> 192
+    // The picture lies at (1, 1); with no photo, photo positions are canvas positions.
+    EXPECT_EQ(e->BackgroundPixelAt(1, 1), Grey(192));  // 255 -> 254 -> 252 -> ... -> 192
     EXPECT_EQ(e->BackgroundPixelAt(9, 9), e->backgroundColour());
     ASSERT_TRUE(e->LoadBackground(s));
     EXPECT_EQ(e->quantiseStep(), 2);
