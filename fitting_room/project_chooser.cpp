@@ -51,7 +51,7 @@ public:
     explicit CProjectListGrid(ProjectListRows* rows) : m_rows(rows) {
         InsertColumn(22, "--", 5, 0x8025, 0, 0, 0);
         SetColumnMetrics(0, 15, 15, grid::kIconImageList);
-        InsertColumn(260, "名称", 4 | grid::kDtSingleLine, 0x8025, 0, 0, 0);
+        InsertColumn(260, "名称", 4 | grid::kDtSingleLine | grid::kDtEndEllipsis, 0x8025, 0, 0, 0);
         // The names are for choosing: no cell takes typed text.
         for (int c = 0; c < GetCoreValue(); ++c) SetColumnControl(c, grid::kEditorValue, kValueCellStyle, 0);
         SetColumnColor(1, 0xFF0000);
