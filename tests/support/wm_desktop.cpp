@@ -22,7 +22,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -337,23 +336,6 @@ unsigned long WmDesktop::WindowOf(pid_t pid, const std::string& title) const {
     return 0;
 }
 
-std::vector<unsigned long> WmDesktop::UnmanagedWindows() const {
-    std::vector<unsigned long> out;
-    Display* d = m_x->display;
-    if (!d) return out;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return out;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes a{};
-        if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
-            a.c_class == InputOutput)
-            out.push_back(children[i]);
-    }
-    if (children) XFree(children);
-    return out;
-}
-
 WindowLook WmDesktop::Look(unsigned long window) const {
     WindowLook look;
     Display* d = m_x->display;
@@ -408,33 +390,6 @@ wxImage WmDesktop::Grab(const wxRect& area) const {
         }
     XDestroyImage(shot);
     return image;
-}
-
-void WmDesktop::MovePointer(const wxPoint& screen) const {
-    if (!m_x->display) return;
-    XTestFakeMotionEvent(m_x->display, -1, screen.x, screen.y, CurrentTime);
-    XSync(m_x->display, False);
-}
-
-void WmDesktop::Click(const wxPoint& screen, int button) const {
-    if (!m_x->display) return;
-    MovePointer(screen);
-    XTestFakeButtonEvent(m_x->display, static_cast<unsigned>(button), True, CurrentTime);
-    XTestFakeButtonEvent(m_x->display, static_cast<unsigned>(button), False, CurrentTime);
-    XSync(m_x->display, False);
-}
-
-void WmDesktop::Key(unsigned long keysym, const std::vector<unsigned long>& modifiers) const {
-    Display* d = m_x->display;
-    if (!d) return;
-    std::vector<KeyCode> held;
-    for (unsigned long m : modifiers) held.push_back(XKeysymToKeycode(d, m));
-    for (KeyCode c : held) XTestFakeKeyEvent(d, c, True, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(d, keysym);
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-    for (auto c = held.rbegin(); c != held.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
-    XSync(d, False);
 }
 
 DesktopProgram::DesktopProgram(const WmDesktop& desktop, const fs::path& program, const fs::path& dir,

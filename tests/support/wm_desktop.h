@@ -71,19 +71,9 @@ public:
     // The shown managed window of process `pid` (titled `title` when given);
     // 0 when there is none.
     unsigned long WindowOf(pid_t pid, const std::string& title = {}) const;
-    // The viewable top-level windows that no manager handles (popups with
-    // override-redirect set), bottom to top.
-    std::vector<unsigned long> UnmanagedWindows() const;
     WindowLook Look(unsigned long window) const;
     // What the server shows in a rectangle of the screen.
     wxImage Grab(const wxRect& area) const;
-
-    // Input on this desktop's keyboard and pointer (the server's test
-    // extension): a click at a screen point, a key (an X keysym) with the
-    // modifier keysyms held around it.
-    void Click(const wxPoint& screen, int button = 1) const;
-    void MovePointer(const wxPoint& screen) const;
-    void Key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
 
 private:
     bool StartServer();

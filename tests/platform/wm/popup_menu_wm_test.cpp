@@ -62,9 +62,15 @@ TEST(PopupMenuUnderWindowManager, IsAnUnmanagedPopupAndTheOwnerKeepsTheFocus) {
     ASSERT_TRUE(testsupport::DeliverUntil([&] { return TestDesktop()->ActiveWindow() == ownerX && owner->IsActive(); }));
     testsupport::WaitUntilPlaced(owner);
 
-    platform::PopupItem exportItem{0, "导出(&E)"};
-    exportItem.children = {{201, "图片(&P)"}, {202, "文字(&T)"}};
-    platform::PopupMenuModel model({{100, "打开(&O)"}, exportItem, {102, "退出(&X)"}});
+    const auto item = [](int id, const char* text) {
+        platform::PopupItem it;
+        it.id = id;
+        it.text = text;
+        return it;
+    };
+    platform::PopupItem exportItem = item(0, "导出(&E)");
+    exportItem.children = {item(201, "图片(&P)"), item(202, "文字(&T)")};
+    platform::PopupMenuModel model({item(100, "打开(&O)"), exportItem, item(102, "退出(&X)")});
     const wxPoint at = owner->ClientToScreen(wxPoint(40, 60));
     MenuSeen menu, submenu;
     wxWindow* menuWindow = nullptr;
