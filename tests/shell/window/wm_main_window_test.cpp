@@ -98,7 +98,8 @@ TEST(MainWindowUnderWindowManager, CoversTheWorkAreaAndLeavesThePanel) {
             return look.hasExtents && look.frame() == area;
         });
         EXPECT_EQ(Text(look.frame()), Text(area)) << "the window itself at " << Text(look.client);
-        EXPECT_EQ(desktop.ActiveWindow(), window);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return desktop.ActiveWindow() == window; }, 5000))
+            << "another window is the active one";
         if (c.caption) {
             EXPECT_GT(look.top, look.bottom) << "no title bar";
         } else {
