@@ -96,14 +96,20 @@ void Stop(pid_t& pid, int waitMs = 5000) {
     pid = -1;
 }
 
+// The process that holds display `n` by its lock file (0 for none).
+pid_t LockHolder(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    long pid = 0;
+    if (!(lock >> pid)) return 0;
+    return static_cast<pid_t>(pid);
+}
+
 // Whether a live server holds display `n` (a lock left by a server that was
 // killed names a process that is gone; Xvfb takes such a number over).
 bool DisplayInUse(int n) {
-    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
-    if (!lock) return false;
-    long pid = 0;
-    lock >> pid;
-    return pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) return false;
+    const pid_t pid = LockHolder(n);
+    return pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 std::pair<int, int> DisplayRange() {
@@ -225,7 +231,9 @@ bool WmDesktop::StartServer() {
                 return d != nullptr;
             },
             10000);
-        if (d && !Ended(m_server)) {
+        // Ours only when our server holds the number: another test may have
+        // started one on it a moment before, and ours then gives up.
+        if (d && !Ended(m_server) && LockHolder(n) == m_server) {
             g_ownConnections.push_back(d);
             m_x->display = d;
             m_display = name;
