@@ -35,14 +35,9 @@ gboolean PlaceOnceMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
     const AreaRequest request = *static_cast<AreaRequest*>(data);
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(PlaceOnceMapped), data);  // frees data
     wxTopLevelWindow* window = request.window;
-    const wxRect area = request.area;
-    // After the events of the map: the manager's own placement is known then.
+    const wxRect area = request.area;    // After the events of the map: the manager's own placement is known then.
     window->CallAfter([window, area] { PlaceTopLevel(window, area); });
     return FALSE;
-}
-
-void MakeOverrideRedirect(GtkWidget* widget, gpointer) {
-    if (GdkWindow* gdk = gtk_widget_get_window(widget)) gdk_window_set_override_redirect(gdk, TRUE);
 }
 
 }  // namespace
@@ -82,7 +77,7 @@ void MakeUnmanagedPopup(wxTopLevelWindow* window) {
     // until a window manager tells it the frame's size: no manager frames it.
     GtkWidget* widget = GTK_WIDGET(gtk);
     if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
-    MakeOverrideRedirect(widget, nullptr);
+    if (GdkWindow* gdk = gtk_widget_get_window(widget)) gdk_window_set_override_redirect(gdk, TRUE);
 }
 
 void RaiseUnmanagedPopup(wxTopLevelWindow* window) {
