@@ -32,14 +32,20 @@ function(suite_window name)
   target_precompile_headers(${name} REUSE_FROM suite_wx_pch)
 endfunction()
 
-# suite_gtest(<name> SOURCES ... LINKS ... [DISPLAY]): a test program.
+# suite_gtest(<name> SOURCES ... LINKS ... [DISPLAY | WM]): a test program.
 # DISPLAY marks tests that open windows (an X server; Xvfb in CI) and links
-# the main that starts wx; logic tests use GoogleTest's own main.
+# the main that starts wx; logic tests use GoogleTest's own main. WM tests
+# open their windows on a desktop of their own with a window manager (each
+# test process starts its own X server), so they take no lock.
 function(suite_gtest name)
-  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;WM" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINKS} suite_test_support GTest::gmock)
-  if(A_DISPLAY)
+  if(A_WM)
+    target_link_libraries(${name} PRIVATE suite_test_wm_main)
+    set_property(GLOBAL APPEND PROPERTY SUITE_DISPLAY_TESTS ${name})
+    set(props LABELS wm)
+  elseif(A_DISPLAY)
     target_link_libraries(${name} PRIVATE suite_test_wx_main)
     set_property(GLOBAL APPEND PROPERTY SUITE_DISPLAY_TESTS ${name})
     # Window tests share one X server, its focus and its synthetic input:

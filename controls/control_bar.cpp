@@ -20,6 +20,7 @@
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 
+#include "platform/ui/desktop_window.h"
 #include "platform/ui/input_grab.h"
 
 namespace {
@@ -336,9 +337,17 @@ constexpr controls::BarSize kMinFloatSize{120, 80};
 wxRect CQxFloatFrame::FitToWorkArea(wxPoint screenPos, wxSize barSize, const wxRect& area) {
     wxRect r(screenPos, wxSize(barSize.x + 2 * kRim, barSize.y + 2 * kRim + kCaptionHeight));
     r.width = std::clamp(r.width, 1, std::max(1, area.width));
-    r.height = std::clamp(r.height, 1, std::max(1, area.height));
     r.x = std::clamp(r.x, area.x, area.GetRight() + 1 - r.width);
-    r.y = std::clamp(r.y, area.y, area.GetBottom() + 1 - r.height);
+    if (r.height <= area.height) {
+        // It fits: moved into the work area whole.
+        r.y = std::clamp(r.y, area.y, area.GetBottom() + 1 - r.height);
+    } else {
+        // Taller than the work area: it stays where the bar was (not over
+        // the menu bar above it) and ends at the work area's bottom, keeping
+        // at least half the work area's height.
+        r.y = std::clamp(r.y, area.y, area.y + area.height / 2);
+        r.height = std::max(1, area.GetBottom() + 1 - r.y);
+    }
     return r;
 }
 
@@ -347,7 +356,7 @@ CQxFloatFrame::CQxFloatFrame(wxWindow* owner, CQxControlBar* bar, wxPoint screen
               wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxBORDER_NONE),
       m_bar(bar) {
     const wxRect area = wxDisplay(owner ? owner : static_cast<wxWindow*>(this)).GetClientArea();
-    SetSize(FitToWorkArea(screenPos, barSize, area));
+    platform::ui::PlaceTopLevel(this, FitToWorkArea(screenPos, barSize, area));
     m_body = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxFULL_REPAINT_ON_RESIZE | wxCLIP_CHILDREN);
     m_body->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_body->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {

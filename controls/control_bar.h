@@ -143,7 +143,9 @@ public:
     wxRect BarRect() const;
     // The window inside the rim that holds the bar.
     wxWindow* body() const { return m_body; }
-    // The frame's rectangle for a bar of `barSize` at `screenPos`, inside `workArea`.
+    // The frame's rectangle for a bar of `barSize` at `screenPos`, inside
+    // `workArea`: moved into it whole when it fits, else left where the bar
+    // was (at most half the work area down) and cut at the work area's bottom.
     static wxRect FitToWorkArea(wxPoint screenPos, wxSize barSize, const wxRect& workArea);
     // The outline of a caption drag (not shown otherwise).
     const CQxDragOutline& outline() const { return m_outline; }

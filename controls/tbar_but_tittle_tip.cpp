@@ -1,6 +1,7 @@
 #include "controls/tbar_but_tittle_tip.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
@@ -82,7 +83,13 @@ void CTbarButTittleTip::ShowTip(int x, int y, const std::string& text) {
     }
     const controls::TipRect r = controls::TipRectFor(x, y, w, h);
     const wxPoint topLeft = m_owner->ClientToScreen(wxPoint(r.left, r.top));
-    m_popup->SetSize(topLeft.x, topLeft.y, r.Width(), r.Height());
+    // Wholly on the screen that shows the owner's point, also by its edges.
+    const int display = wxDisplay::GetFromPoint(m_owner->ClientToScreen(wxPoint(x, y)));
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    const controls::TipRect placed = controls::KeepTipOnScreen(
+        {topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()},
+        {screen.x, screen.y, screen.x + screen.width, screen.y + screen.height});
+    m_popup->SetSize(placed.left, placed.top, placed.Width(), placed.Height());
     m_popup->Show();
     m_popup->Raise();
     m_popup->Refresh();

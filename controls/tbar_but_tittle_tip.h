@@ -25,7 +25,8 @@ public:
     // ShowTip takes. False when the window cannot be made.
     virtual bool Create(wxWindow* owner);
 
-    // Shows `text` (UTF-8) above (x, y) of the owner's client area; ignored
+    // Shows `text` (UTF-8) above (x, y) of the owner's client area, moved
+    // back onto the screen where it would run over its edge; ignored
     // while a tip is shown or while the program does not have the keyboard
     // (none of its windows has the focus and none of its frames is active).
     void ShowTip(int x, int y, const std::string& text);

@@ -29,6 +29,12 @@ struct TipRect {
 // it reaches above the owner (negative top), as users of the toolbar see it.
 TipRect TipRectFor(int x, int y, int textWidth, int textHeight);
 
+// The tip's rectangle on the screen moved, at its size, so that it lies
+// wholly on `screen` (both in screen coordinates): pushed back from the edge
+// it ran over; one wider or taller than the screen starts at its left or
+// top edge.
+TipRect KeepTipOnScreen(const TipRect& tip, const TipRect& screen);
+
 // A request shows a tip only when none is shown and the program has focus.
 bool TipRequestShows(bool tipVisible, bool programHasFocus);
 

@@ -37,6 +37,7 @@ constexpr long kWsExStaticEdge = 0x00020000;
 constexpr grid::ColorRef kCurrentRowColour = 0xDCDC00;
 constexpr grid::ColorRef kPastEndColour = 0xBCBCBC;
 constexpr grid::ColorRef kPreviewFill = 0xDEDEDE;
+constexpr long kValueCellStyle = 0x40000080;
 
 // The dialog's layout, in pixels of its client area.
 constexpr int kMargin = 8;
@@ -57,7 +58,9 @@ public:
     explicit CProjectListGrid(ProjectListRows* rows) : m_rows(rows) {
         InsertColumn(22, "--", 5, 0x8025, 0, 0, 0);
         SetColumnMetrics(0, 15, 15, grid::kIconImageList);
-        InsertColumn(260, "名称", 4 | grid::kDtSingleLine, 0x8025, 0, 0, 0);
+        InsertColumn(260, "名称", 4 | grid::kDtSingleLine | grid::kDtEndEllipsis, 0x8025, 0, 0, 0);
+        // The names are for choosing: no cell takes typed text.
+        for (int c = 0; c < GetCoreValue(); ++c) SetColumnControl(c, grid::kEditorValue, kValueCellStyle, 0);
         SetColumnColor(1, 0xFF0000);
         for (int c : {4, 5, 6}) SetColumnColor(c, 0x808080);
         SetDefaultCellMetrics(999, 46);

@@ -23,6 +23,9 @@ inline constexpr int kGalleryColumns = 3;
 inline constexpr int kGalleryCellWidth = 130;
 inline constexpr int kGalleryCellHeight = 150;
 inline constexpr int kGalleryNameWidth = 140;  // 'T' and 'P'
+// A name keeps this far from each end of its clip, so neighbouring names
+// never touch.
+inline constexpr int kGalleryNameGap = 2;
 inline constexpr std::uint32_t kGalleryBackground = 0xF6F6F6;  // R 246 G 246 B 246
 inline constexpr std::uint32_t kGalleryNameColour = 0x818181;  // R 129 G 129 B 129
 inline constexpr std::uint32_t kGalleryMarkFill = 0xBEBEBE;    // R 190 G 190 B 190

@@ -10,6 +10,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/fontdlg.h>
@@ -897,19 +898,26 @@ void CPavanelView::PaintGallery(wxDC& dc) {
         const PartRecord& part = store.Part(c.part);
         Edge3d(dc, c.picture);
         DrawFitted(dc, m_editor->PartPicture(c.part), c.picture.Inflate(-4), m_stage->painter().pictures());
-        // The name centred on one line in 'T', cut where the cell's own part of 'T' ends.
+        // The name centred on one line in 'T', within the cell's own part of
+        // 'T' and a little clear of its ends: a longer name is cut with
+        // "..." there, as the grids cut theirs.
         if (!c.nameClip.empty()) {
             dc.SetClippingRegion(ToWx(c.nameClip));
+            const int room = c.nameClip.width() - 2 * kGalleryNameGap;
+            const auto fitted = [&dc, room](const std::string& text) {
+                return wxControl::Ellipsize(wxString::FromUTF8(text), dc, wxELLIPSIZE_END, room,
+                                            wxELLIPSIZE_FLAGS_NONE);
+            };
             if (m_processing) {
                 dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
                 dc.SetTextBackground(ToColour(PartGallery::ProcessColour(part.Depth())));
                 dc.SetTextForeground(ToColour(kGalleryProcessText));
-                dc.DrawLabel(wxString::FromUTF8(PartGallery::ProcessLabel(part.Depth(), part.Name())),
-                             ToWx(c.name), wxALIGN_CENTRE);
+                dc.DrawLabel(fitted(PartGallery::ProcessLabel(part.Depth(), part.Name())), ToWx(c.name),
+                             wxALIGN_CENTRE);
             } else {
                 dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
                 dc.SetTextForeground(ToColour(kGalleryNameColour));
-                dc.DrawLabel(wxString::FromUTF8(part.Name()), ToWx(c.name), wxALIGN_CENTRE);
+                dc.DrawLabel(fitted(part.Name()), ToWx(c.name), wxALIGN_CENTRE);
             }
             dc.DestroyClippingRegion();
         }

@@ -70,9 +70,26 @@ void CProjectDialogGrid::OnCurrentCellChanged(int column, int row) {
 
 CPictureFileGrid::CPictureFileGrid() {
     InsertColumn(22, "--", 5, kHeaderFormat, 0, 0, 0);
-    InsertColumn(260, "名称", 4 | grid::kDtSingleLine, kHeaderFormat, 0, 0, 0);
+    InsertColumn(260, "名称", 4 | grid::kDtSingleLine | grid::kDtEndEllipsis, kHeaderFormat, 0, 0, 0);
     SetUpColumns();
     SetDefaultCellMetrics(999, 46);
+}
+
+bool CPictureFileGrid::CreateOver(wxWindow* parent, const wxRect& rect, int id) {
+    if (!CProjectDialogGrid::CreateOver(parent, rect, id)) return false;
+    FitNameColumn();
+    return true;
+}
+
+void CPictureFileGrid::FitNameColumn() {
+    if (!WindowExists()) return;
+    RecalcLayout();
+    const grid::Size full = FullClientSize();
+    const bool tall = GetContentSize().height + 1 > full.height;
+    const int room = full.width - GetFixedColumnCount() * GetFixedColumnWidth() - std::max(0, GetColumnValue(0)) -
+                     (tall ? ScrollBarSize().width : 0);
+    SetColumnValue(1, std::max(kMinNameWidth, room));
+    RecalcLayout();
 }
 
 void CPictureFileGrid::SetFileList(const std::vector<std::string>& names) {
@@ -81,7 +98,7 @@ void CPictureFileGrid::SetFileList(const std::vector<std::string>& names) {
     SetRowCount(count(), 1);
     CancelEdit();  // the current cell shows the new list's name
     if (WindowExists()) {
-        RecalcLayout();
+        FitNameColumn();  // a vertical bar may come or go with the rows
         Refresh();
     }
 }

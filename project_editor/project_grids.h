@@ -53,6 +53,13 @@ class CPictureFileGrid : public CProjectDialogGrid {
 public:
     CPictureFileGrid();
 
+    // As the base's, with the name column fitted to the window.
+    bool CreateOver(wxWindow* parent, const wxRect& rect, int id);
+    // The name column takes the width the window leaves it (less the
+    // vertical bar when the rows need one), so the list never scrolls
+    // sideways; a longer name is cut with "..." at its cell's edge.
+    void FitNameColumn();
+
     // Takes the names (at most 299), clears every mark, sets the row count
     // (with notification) and redraws.
     void SetFileList(const std::vector<std::string>& names);
@@ -80,6 +87,7 @@ protected:
     int IconIndex(int row, bool current) const override;
 
 private:
+    static constexpr int kMinNameWidth = 60;
     std::vector<std::string> m_names;
     std::vector<char> m_marks;
 };

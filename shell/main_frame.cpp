@@ -1,11 +1,11 @@
 #include "shell/main_frame.h"
 
 #include <string>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include "platform/ui/desktop_window.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/resources.h"
 #include "shell/base_directory.h"
@@ -216,11 +216,9 @@ void CMainFrame::UpdateMenuBar() {
 }
 
 void CMainFrame::ShowMaximised() {
-    Show();
-    Maximize();
-    // Without a caption the frame does not fill the screen by itself.
-    wxDisplay display(this);
-    SetSize(display.GetClientArea());
+    // A window manager does not maximise a frame of fixed size without a
+    // caption: the frame is put over the work area instead.
+    platform::ui::ShowOverWorkArea(this);
     Layout();
 }
 

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "platform/text.h"
+#include "platform/ui/desktop_window.h"
 #include "platform/ui/input_grab.h"
 #include "platform/ui/placement.h"
 
@@ -31,6 +32,9 @@ public:
                    wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR, "platform_popup_menu"),
           m_model(model), m_style(style) {
         m_style.font = FontOr(style.font);
+        // A menu, not a dialog, to the window manager: it neither lists nor
+        // places the window, and the owner keeps the focus.
+        MakeUnmanagedPopup(this);
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         {
             wxMemoryDC dc;
@@ -87,7 +91,7 @@ public:
             // was mapped would cover it where no window manager stacks them).
             if (e.IsShown()) CallAfter([this] {
                     if (!IsShown()) return;
-                    Raise();
+                    RaiseUnmanagedPopup(this);
                     TakeInput();
                 });
         });

@@ -349,8 +349,9 @@ TEST(ControlBarDragWindow, EscapeEndsTheDragWhereverThePointerAndTheFocusAre) {
     EXPECT_FALSE(testsupport::KeyboardHeld());
 }
 
-// A floating bar's frame: room for the bar, the caption and the rim, cut
-// to the work area and moved inside it.
+// A floating bar's frame: room for the bar, the caption and the rim, moved
+// inside the work area; one taller than the work area stays where the bar
+// was and is cut at the work area's bottom.
 TEST(ControlBarWindow, FloatingFramesFitTheWorkArea) {
     const wxRect area(0, 0, 1920, 1040);  // a 1080-line screen above a 40-pixel panel
     const int extraW = 2 * CQxFloatFrame::kRim, extraH = 2 * CQxFloatFrame::kRim + CQxFloatFrame::kCaptionHeight;
@@ -361,10 +362,11 @@ TEST(ControlBarWindow, FloatingFramesFitTheWorkArea) {
     };
     const Case cases[] = {
         {{100, 50}, {200, 300}, {100, 50, 200 + extraW, 300 + extraH}},
-        {{60, 90}, {566, 1200}, {60, 0, 566 + extraW, 1040}},          // too tall: the area's height
+        {{60, 90}, {566, 1200}, {60, 90, 566 + extraW, 1040 - 90}},    // too tall: cut below where it was
+        {{60, 900}, {566, 1200}, {60, 520, 566 + extraW, 1040 - 520}},  // no higher than half the area down
         {{1800, 900}, {300, 200}, {1920 - 300 - extraW, 1040 - 200 - extraH, 300 + extraW, 200 + extraH}},
         {{-50, -20}, {300, 200}, {0, 0, 300 + extraW, 200 + extraH}},
-        {{10, 10}, {4000, 3000}, {0, 0, 1920, 1040}},
+        {{10, 10}, {4000, 3000}, {0, 10, 1920, 1030}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CQxFloatFrame::FitToWorkArea(c.at, c.bar, area), c.frame) << c.at.x << "," << c.at.y;

@@ -25,6 +25,24 @@ TEST(TipPlacement, TipStandsAboveThePoint) {
     }
 }
 
+TEST(TipPlacement, TipIsMovedBackOntoTheScreen) {
+    const TipRect screen{0, 0, 1920, 1080};
+    struct Case {
+        TipRect tip, want;
+    };
+    const Case cases[] = {
+        {{100, 20, 168, 40}, {100, 20, 168, 40}},          // on the screen: stays
+        {{1890, 40, 2024, 60}, {1786, 40, 1920, 60}},      // over the right edge: ends at it
+        {{1920, 40, 2054, 60}, {1786, 40, 1920, 60}},      // wholly beyond it
+        {{-12, -30, 56, -10}, {0, 0, 68, 20}},             // over the left and top edges
+        {{500, 1075, 600, 1095}, {500, 1060, 600, 1080}},  // over the bottom
+        {{10, 10, 2010, 30}, {0, 10, 2000, 30}},           // wider than the screen: from its left edge
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepTipOnScreen(c.tip, screen), c.want) << c.tip.left << "," << c.tip.top;
+    // A second screen to the right of the first.
+    EXPECT_EQ(KeepTipOnScreen({3800, 5, 3900, 25}, {1920, 0, 3840, 1080}), (TipRect{3740, 5, 3840, 25}));
+}
+
 TEST(TipPlacement, RequestShowsOnlyWhenHiddenAndFocused) {
     EXPECT_TRUE(TipRequestShows(false, true));
     EXPECT_FALSE(TipRequestShows(true, true));

@@ -1,5 +1,6 @@
 // The project chooser under a real X server: mode 0 opened right of a point,
-// the web project picked with the mouse and opened; a room background
+// the web project picked with the mouse and opened; its names not editable
+// by a second click and typed keys; a room background
 // previewed and chosen; and "构建网上供客户下载的文件" from the client's menu:
 // a project picked and packed, the package read back whole by a reader of the
 // package layout written here, and the message the user sees. Screens go to
@@ -148,6 +149,75 @@ TEST_F(ProjectChooserWindow, PickingTheWebProjectInMode0) {
     ChooserDriver cancel("秋装", wxID_CANCEL, "");
     EXPECT_EQ(Run(ChooserMode::Project, 900, 60, cancel).outcome, ChooserOutcome::Cancelled);
     EXPECT_TRUE(cancel.pressed);
+}
+
+// The list's names are not for editing: a second click on the chosen name
+// (after the double-click time) and typed keys show no editor over the cell
+// on the X server, and the name stays as it is, on the screen and when the
+// row is opened.
+TEST_F(ProjectChooserWindow, TheNameCellTakesNoTypedText) {
+    wxDialog* dlg = nullptr;
+    CZYKGridCtrl* grid = nullptr;
+    wxStaticText* chosen = nullptr;
+    bool editorShown = true, editing = true;
+    std::string textAfter;
+    wxString chosenAfter;
+    wxLongLong firstClick = 0;
+    const auto rowCentre = [&](int row) {
+        const grid::Rect r = grid->CellRect(1, row);
+        return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    const auto anyEditorOnScreen = [&] {
+        for (wxWindow* child : grid->GetChildren())
+            if (testsupport::XStateOf(child).viewable) return true;
+        return false;
+    };
+    testsupport::XInputScript script;
+    script
+        .Then([&] {
+            dlg = choosertest::FindChooser();
+            if (!dlg) return false;
+            grid = dynamic_cast<CZYKGridCtrl*>(dlg->FindWindow(1005));
+            chosen = dynamic_cast<wxStaticText*>(dlg->FindWindow(1006));
+            return grid && chosen && testsupport::XStateOf(dlg).viewable;
+        })
+        .Do([&] { testsupport::XPointTo(grid, rowCentre(2)); })  // 网页试衣项目
+        .Do([&] {
+            testsupport::XLeftClick();
+            firstClick = wxGetLocalTimeMillis();
+        })
+        .Then([&] { return grid->GetCurrentDataRow() == 2 && wxGetLocalTimeMillis() - firstClick > 800; })
+        .Do([] { testsupport::XLeftClick(); })
+        .Do([] { testsupport::XType("abc"); })
+        .Do([] { testsupport::XPressKey(WXK_RETURN); })
+        .Then([&] {
+            testsupport::DeliverEvents(300);
+            editorShown = anyEditorOnScreen();
+            editing = grid->IsEditing();
+            textAfter = grid->GetCellText(1, 2).text;
+            chosenAfter = chosen->GetLabel();
+            testsupport::SaveWindowScreenshot(dlg, Screen("fitting-frame-chooser-typed.png"));
+            return true;
+        })
+        .Do([&] { testsupport::XPointTo(dlg->FindWindow(1007)); })
+        .Do([] { testsupport::XLeftClick(); });
+    script.onTimeout = [&] {
+        if (dlg) dlg->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    ChooserRequest request;
+    request.mode = ChooserMode::Project;
+    request.x = 1000;
+    request.y = 100;
+    request.base = base.path();
+    const ChooserResult r = RunProjectChooser(parent, request);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(editorShown) << "an editor came up over the name";
+    EXPECT_FALSE(editing);
+    EXPECT_EQ(textAfter, "网页试衣项目");
+    EXPECT_EQ(chosenAfter, wxString::FromUTF8("网页试衣项目"));
+    EXPECT_EQ(r.outcome, ChooserOutcome::Project);
+    EXPECT_EQ(r.name, "网页试衣项目");
 }
 
 TEST_F(ProjectChooserWindow, ARoomBackgroundIsPreviewedAndChosen) {

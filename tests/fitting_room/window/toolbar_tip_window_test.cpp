@@ -1,12 +1,14 @@
 // The picture toolbar's tips as a user meets them in the fitting room: the
 // pointer moved onto buttons through the X server, and what the X server
 // then shows: the tip's window mapped with the button's own text and width,
-// 48 pixels below the pointer by the tip's rule, and gone after its ticks.
-// Screenshot: screens/fitting-room-tip.png.
+// 48 pixels below the pointer by the tip's rule (moved back onto the screen
+// at its right edge), and gone after its ticks.
+// Screenshots: screens/fitting-room-tip.png, screens/fitting-room-tip-right.png.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <wx/display.h>
 
 #include "fitting_room/dress_child_frame.h"
 #include "fitting_room/dress_toolbar.h"
@@ -89,6 +91,19 @@ TEST_F(ToolbarTipWindowTest, EachButtonShowsItsOwnTipBelowThePointerUntilItsTick
     EXPECT_TRUE(tiptest::XHidesTip(bar->tip(), 3000));
     Hover(kBtnWeb);
     EXPECT_TRUE(tiptest::XShowsTip(bar->tip(), "网上查看或购物", TipPlace(web, "网上查看或购物")));
+}
+
+// The rightmost button's tip would run over the screen's right edge by the
+// tip's rule: it stands at the edge instead, at its full size, text whole.
+TEST_F(ToolbarTipWindowTest, TheRightmostButtonsTipStaysWhollyOnTheScreen) {
+    const std::string text = "替换或添加同类服装";
+    const wxPoint at = Hover(kBtnReplace);
+    const wxRect rule = TipPlace(at, text);
+    const wxRect screen = wxDisplay(frame).GetGeometry();
+    ASSERT_GT(rule.GetRight(), screen.GetRight()) << "the rule keeps this tip on the screen";
+    const wxRect kept(screen.GetRight() + 1 - rule.width, rule.y, rule.width, rule.height);
+    EXPECT_TRUE(tiptest::XShowsTip(bar->tip(), text, kept));
+    EXPECT_TRUE(testsupport::SaveWindowScreenshot(frame, testsupport::Screen("fitting-room-tip-right.png")));
 }
 
 // Over a button without a tip (a category) the bar forgets the last tip: the

@@ -5,8 +5,8 @@
 // composition is saved, a voice plays, and closing saves a change; twelve
 // pictures are added to a category, twelve more from a folder chosen in the
 // folder tree as copies of a part, and a category is replaced. Long part
-// names stay in their gallery cells, on the screen too after the part
-// parameters dialog set one; the tool icons go out when a tool ends by
+// names are cut with "..." in their gallery cells, on the screen too after
+// the part parameters dialog set one; the tool icons go out when a tool ends by
 // itself. Screens go to screens/pavanel-stage-*.png,
 // screens/pavanel-addpics-*.png and screens/gallery-long-name*.png.
 #include <gtest/gtest.h>
@@ -47,6 +47,7 @@
 #include "tests/project_editor/project_fixtures.h"
 #include "tests/support/fixture_paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_on_screen.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
 #include "tests/support/x_window_state.h"
@@ -748,6 +749,22 @@ bool SamePixel(const wxImage& a, const wxImage& b, int x, int y) {
 
 bool Inside(const Rect& r, int x, int y) { return r.Contains({x, y}); }
 
+// What the X server shows of the view's client area once its paints are
+// done: two grabs a moment apart agree.
+wxImage ShownView(CPavanelView* view) {
+    const wxRect area(view->ClientToScreen(wxPoint(0, 0)), view->GetClientSize());
+    wxImage last = testsupport::GrabScreenArea(area);
+    for (int i = 0; i < 100; ++i) {
+        testsupport::DeliverEvents(100);
+        wxImage now = testsupport::GrabScreenArea(area);
+        if (now.IsOk() && last.IsOk() && now.GetSize() == last.GetSize() &&
+            std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3, last.GetData()))
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 TEST_F(PavanelWindow, ALongGalleryNameIsCutAtItsOwnCellAndLeavesItsNeighboursAlone) {
     CProjectStore& store = CProjectStore::Instance();
     const std::vector<GalleryCell> cells = m_view->gallery().Cells();
@@ -805,9 +822,13 @@ TEST_F(PavanelWindow, ALongGalleryNameIsCutAtItsOwnCellAndLeavesItsNeighboursAlo
                 EXPECT_EQ(outsideT, 0) << "column " << k << ": pixels of the name outside its 'T'";
                 EXPECT_EQ(outsideClip, 0) << "column " << k << ": pixels of the name over its neighbours' part of 'T'";
                 EXPECT_GT(inside, 200) << "column " << k << ": the name is drawn";
-                // Too long for the cell: it reaches both ends and is cut there.
-                EXPECT_LE(minX, c.nameClip.left + 4) << "column " << k;
-                EXPECT_GE(maxX, c.nameClip.right - 5) << "column " << k;
+                // Too long for the cell: cut short of both ends (with "...",
+                // which the screen test below sees), filling the cell nearly
+                // to them.
+                EXPECT_GE(minX, c.nameClip.left + kGalleryNameGap) << "column " << k;
+                EXPECT_LE(maxX, c.nameClip.right - 1 - kGalleryNameGap) << "column " << k;
+                EXPECT_LE(minX, c.nameClip.left + kGalleryNameGap + 8) << "column " << k;
+                EXPECT_GE(maxX, c.nameClip.right - 1 - kGalleryNameGap - 8) << "column " << k;
                 EXPECT_EQ(neighbour, 0) << "column " << k << ": its name as it is alone, with both neighbours long too";
             }
             int elsewhere = 0;
@@ -822,21 +843,34 @@ TEST_F(PavanelWindow, ALongGalleryNameIsCutAtItsOwnCellAndLeavesItsNeighboursAlo
     for (int k = 0; k < 3; ++k) store.Part(row[static_cast<std::size_t>(k)].part).SetName(kept[static_cast<std::size_t>(k)]);
 }
 
-// What the X server shows of the view's client area once its paints are
-// done: two grabs a moment apart agree.
-wxImage ShownView(CPavanelView* view) {
-    const wxRect area(view->ClientToScreen(wxPoint(0, 0)), view->GetClientSize());
-    wxImage last = testsupport::GrabScreenArea(area);
-    for (int i = 0; i < 100; ++i) {
-        testsupport::DeliverEvents(100);
-        wxImage now = testsupport::GrabScreenArea(area);
-        if (now.IsOk() && last.IsOk() && now.GetSize() == last.GetSize() &&
-            std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3, last.GetData()))
-            return now;
-        last = now;
+// On the X server: long names side by side in the first row, each cut with
+// "..." inside its own part of the name row, with ground between them.
+TEST_F(PavanelWindow, LongGalleryNamesEndWithDotsOnTheScreen) {
+    CProjectStore& store = CProjectStore::Instance();
+    m_frame->Raise();
+    testsupport::PumpEvents(200);
+    const std::vector<GalleryCell> cells = m_view->gallery().Cells();
+    ASSERT_GE(cells.size(), 3u);
+    std::vector<std::string> kept;
+    for (int k = 0; k < 3; ++k) {
+        const int part = cells[static_cast<std::size_t>(k)].part;
+        ASSERT_GE(part, 0);
+        kept.push_back(store.Part(part).Name());
+        store.Part(part).SetName(kLongNames[k % 2]);
     }
-    return last;
+    m_view->Refresh();
+    const wxImage shown = ShownView(m_view);
+    ASSERT_TRUE(shown.IsOk());
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("column " + std::to_string(k));
+        const Rect clip = cells[static_cast<std::size_t>(k)].nameClip;
+        const wxImage strip = shown.GetSubImage(wxRect(clip.left, clip.top, clip.width(), clip.height()));
+        EXPECT_TRUE(testsupport::EndsWithDots(strip, testsupport::GroundOf(strip), kGalleryNameGap));
+    }
+    EXPECT_TRUE(testsupport::SaveWindowScreenshot(m_frame, testsupport::Screen("gallery-long-name-dots.png")));
+    for (int k = 0; k < 3; ++k) store.Part(cells[static_cast<std::size_t>(k)].part).SetName(kept[static_cast<std::size_t>(k)]);
 }
+
 
 // The pixels of the view that differ between two grabs outside the gallery
 // and the view's child windows (-1 when a grab failed).

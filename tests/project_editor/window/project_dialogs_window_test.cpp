@@ -32,8 +32,10 @@
 #include "tests/project_editor/dm3_reader.h"
 #include "tests/support/fixture_paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_on_screen.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
+#include "tests/support/x_window_state.h"
 
 namespace fs = std::filesystem;
 using namespace project_editor;
@@ -446,6 +448,75 @@ TEST_F(ProjectDialogsWindow, EveryProjectGridColumnHoldsItsValueAndOnlyThePictur
     });
     ASSERT_TRUE(paramsSeen);
     EXPECT_EQ(lists, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the X server shows of a grid cell, inside its border lines.
+wxImage ShownCell(CZYKGridCtrl& grid, int column, int row) {
+    const grid::Rect r = grid.CellRect(column, row);
+    return testsupport::GrabScreenArea(
+        wxRect(grid.ClientToScreen(wxPoint(r.left + 1, r.top + 1)), wxSize(r.Width() - 2, r.Height() - 2)));
+}
+
+::testing::AssertionResult CellEndsWithDots(CZYKGridCtrl& grid, int row) {
+    ::testing::AssertionResult shown = ::testing::AssertionFailure() << "never grabbed";
+    testsupport::DeliverUntil(
+        [&] {
+            const wxImage cell = ShownCell(grid, 1, row);
+            shown = testsupport::EndsWithDots(cell, testsupport::GroundOf(cell));
+            return static_cast<bool>(shown);
+        },
+        3000);
+    return shown;
+}
+
+// The list of projects (and of files to import) never scrolls sideways: its
+// name column takes what the window leaves it, with or without a vertical
+// bar, and a name longer than that is cut with "..." inside its cell, on
+// the X server as in the grid, while a short name is shown whole.
+TEST_F(ProjectDialogsWindow, TheProjectListFitsItsWindowAndCutsLongNamesWithDots) {
+    const std::string longProject = "2011春夏季新款女装连衣裙及配饰搭配展示与网上在线试衣间制作项目第一版";
+    const fs::path projects = m_base.path() / "KZV网页项目文件";
+    fs::copy_file(projects / (std::string(kSeries) + ".dm3"), projects / (longProject + ".dm3"));
+    const fs::path source = m_base.path() / "导入源";
+    fs::create_directories(source);
+    for (int i = 0; i < 40; ++i) {
+        std::ofstream(source / ("春夏季新款女装连衣裙及配饰搭配展示图片与网上在线试衣间第" + std::to_string(i + 10) + "张.png")) << "x";
+    }
+    const bool seen = WithDialog<CProjectOpenDlg>([&] { m_view->RunCommand(kIdProjectTable); }, [&](CProjectOpenDlg& dlg) {
+        CPictureFileGrid& grid = dlg.grid();
+        const auto& names = dlg.names();
+        const auto at = std::find(names.begin(), names.end(), longProject);
+        ASSERT_NE(at, names.end());
+        const int longRow = static_cast<int>(at - names.begin());
+        const int shortRow = longRow == 0 ? 1 : 0;
+        EXPECT_FALSE(grid.HasHorizontalBar());
+        EXPECT_LE(grid.GetContentSize().width + 1, grid.GetPageSize().width);
+        EXPECT_EQ(grid.MaxScrollX(), 0);
+        dlg.Raise();
+        EXPECT_TRUE(CellEndsWithDots(grid, longRow)) << longProject;
+        const wxImage whole = ShownCell(grid, 1, shortRow);
+        EXPECT_FALSE(testsupport::EndsWithDots(whole, testsupport::GroundOf(whole))) << names[static_cast<std::size_t>(shortRow)];
+        EXPECT_TRUE(testsupport::SaveWindowScreenshot(&dlg, (m_screens / "pavanel-dialog-long-names.png").string()));
+
+        // The files of a folder to import: more than the list shows, so a
+        // vertical bar, and still nothing to scroll sideways.
+        auto* importMode = static_cast<wxCheckBox*>(dlg.FindWindow(kIdImportMode));
+        ASSERT_TRUE(importMode->IsEnabled());
+        importMode->SetValue(true);
+        dlg.RunCommand(kIdImportMode);
+        dlg.SetSourceFolder(source);
+        testsupport::PumpEvents(200);
+        ASSERT_EQ(grid.count(), 40);
+        EXPECT_TRUE(grid.HasVerticalBar());
+        EXPECT_FALSE(grid.HasHorizontalBar());
+        EXPECT_EQ(grid.MaxScrollX(), 0);
+        EXPECT_TRUE(CellEndsWithDots(grid, 0)) << dlg.names()[0];
+    });
+    ASSERT_TRUE(seen);
 }
 
 }  // namespace

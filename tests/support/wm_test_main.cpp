@@ -1,0 +1,46 @@
+// Main for window tests under a window manager: starts a desktop of its own
+// (tests/support/wm_desktop.h: Xvfb, a panel, openbox), points DISPLAY at it,
+// then starts wx as the other window tests' main does, so the test's own
+// windows live on that desktop.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "tests/support/wm_desktop.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    auto desktop = std::make_unique<testsupport::WmDesktop>();
+    if (!desktop->ok()) {
+        fprintf(stderr, "no desktop with a window manager: %s\n", desktop->error().c_str());
+        return 1;
+    }
+    setenv("DISPLAY", desktop->display().c_str(), 1);
+    testsupport::SetTestDesktop(desktop.get());
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot start wx on %s\n", desktop->display().c_str());
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    int rc = 0;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        rc = RUN_ALL_TESTS();
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    testsupport::SetTestDesktop(nullptr);
+    return rc;
+}
