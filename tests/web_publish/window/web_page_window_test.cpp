@@ -5,6 +5,8 @@
 // screens/pavanel-dialog-web*.png and screens/web-*.png.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
+#include "tests/support/x_window_state.h"
 #include "tests/web_publish/browser_support.h"
 #include "web_publish/build_web_page_dlg.h"
 #include "web_publish/picture_work_wx.h"
@@ -95,6 +98,30 @@ GarmentProbe ProbeFirstGarment(const ProjectFile& project, const fs::path& base)
 
 int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// Whether the toolkit's drop-down of a choice control is open.
+bool DropDownShown(wxChoice* choice) {
+    using Get = void (*)(void*, const char*, ...);
+    static const auto get = reinterpret_cast<Get>(::dlsym(RTLD_DEFAULT, "g_object_get"));
+    int shown = 0;
+    if (get && choice->GetHandle()) get(choice->GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != 0;
+}
+
+// Opens the choice's drop-down with a click through the X server, goes
+// `down` entries down with the arrow key and chooses with Enter.
+void ChooseThroughX(wxChoice* choice, int down) {
+    testsupport::XPointTo(choice);
+    testsupport::XLeftClick();
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return DropDownShown(choice); })) << "the drop-down opens";
+    testsupport::DeliverEvents(150);
+    for (int i = 0; i < down; ++i) {
+        testsupport::XPressKey(WXK_DOWN);
+        testsupport::DeliverEvents(60);
+    }
+    testsupport::XPressKey(WXK_RETURN);
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !DropDownShown(choice); })) << "the drop-down closes";
 }
 
 // Opens the page, clicks the probe's thumbnail and checks what a visitor sees.
@@ -238,15 +265,17 @@ TEST_F(WebPageWindow, RefusedBuildEndsWithFailureAndOpensNothing) {
 }
 
 TEST_F(WebPageWindow, OfferedTemplatesFollowTheModeAndTheStoredChoice) {
-    struct Case { int mode; std::string index, name; unsigned entries; std::string shown; int kept; bool installed; };
+    // The demo installs the two fitting rooms and the video page; a stored
+    // template that is not installed gives way to the first one offered.
+    struct Case { int mode; std::string index, name; unsigned entries; std::string shown; int kept; };
     const Case cases[] = {
-        {0, "1", "", 6, "网页试衣间[上标]模板", 1, true},
-        {0, "10", "", 6, "视频播放模板", 10, true},
-        {kFittingRoomOnlyMode, "10", "", 2, "网页试衣间[下标]模板", 0, true},  // mode 9: the two fitting rooms
-        {0, "3", "", 6, "家居搭配模板A", 3, false},                            // offered, though not installed
-        {0, "0", "网页试衣间[上标]模板", 6, "网页试衣间[上标]模板", 1, true},     // the stored name wins
-        {0, "0", "体验模式A类", 6, "体验模式A类", 2, false},
-        {0, "0", "没有这个模板", 6, "网页试衣间[下标]模板", 0, true},
+        {0, "1", "", 3, "网页试衣间[上标]模板", 1},
+        {0, "10", "", 3, "视频播放模板", 10},
+        {kFittingRoomOnlyMode, "10", "", 2, "网页试衣间[下标]模板", 0},  // mode 9: the two fitting rooms
+        {0, "3", "", 3, "网页试衣间[下标]模板", 0},                      // "家居搭配模板A" is not installed
+        {0, "0", "网页试衣间[上标]模板", 3, "网页试衣间[上标]模板", 1},   // the stored name wins
+        {0, "0", "体验模式A类", 3, "网页试衣间[下标]模板", 0},
+        {0, "0", "没有这个模板", 3, "网页试衣间[下标]模板", 0},
     };
     for (const Case& c : cases) {
         CSysSetInfo settings;
@@ -273,51 +302,64 @@ TEST_F(WebPageWindow, OfferedTemplatesFollowTheModeAndTheStoredChoice) {
             dlg.DrawThumbnail(dc);
         }
         const wxImage shot = bmp.ConvertToImage();
-        // A template that is not installed has no thumbnail: the area stays plain.
-        EXPECT_EQ(!(shot.GetRed(100, 120) == 0x64 && shot.GetGreen(100, 120) == 0xA6 && shot.GetBlue(100, 120) == 0xA6),
-                  c.installed)
+        EXPECT_FALSE(shot.GetRed(100, 120) == 0x64 && shot.GetGreen(100, 120) == 0xA6 && shot.GetBlue(100, 120) == 0xA6)
             << "thumbnail drawn";
         EXPECT_EQ(shot.GetRed(0, 0), 0x64);  // the frame colour 0xA6A664
         dlg.Destroy();
     }
 }
 
-TEST_F(WebPageWindow, ATemplateThatIsNotInstalledIsRefusedByNameWritesNothingAndEndsTheDialogWithOk) {
+// With videos in the project the dialog offers the installed templates:
+// the two fitting rooms, one more layout a shop installed and the video page
+// (not a template folder without its page). Picks through the X server's
+// mouse and keys: choosing the template shown sets the page folder to its
+// name, as choosing another one does; giving up stores nothing.
+TEST_F(WebPageWindow, TheDialogOffersTheInstalledTemplatesAndEveryPickSetsThePageFolder) {
+    const fs::path templates = m_base.path() / "KZV网页项目模板";
+    fs::copy(templates / "网页试衣间[下标]模板", templates / "体验模式A类", fs::copy_options::recursive);
+    fs::create_directories(templates / "说明书模式" / "jsFile");
     OpenFrame();
-    CPavanelView* view = m_frame->view();
-    // A project with videos: the dialog offers every template.
     const fs::path videos = ProjectFolderOf(CProjectStore::Instance().Project(), m_base.path()) / "videodb";
-    fs::create_directories(videos);
-    std::ofstream(videos / "走秀.mp4") << "video";
-    ASSERT_FALSE(fs::exists(m_base.path() / "KZV网页项目模板" / "说明书模式"));
-    const fs::path output = m_base.path() / "KZV输出的网页";
+    m_base.write(fs::relative(videos / "走秀.webm", m_base.path()), "video");
     bool seen = false;
+    std::vector<std::string> entries, folders;
     int result = wxID_NONE;
     WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
         seen = true;
-        testsupport::PumpEvents(200);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        testsupport::DeliverEvents(200);
         auto* combo = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo));
-        std::vector<std::string> entries;
+        auto* folder = static_cast<wxTextCtrl*>(dlg.control(kIdPageFolder));
         for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i).utf8_string());
-        EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "体验模式A类",
-                                                     "家居搭配模板A", "说明书模式", "视频播放模板"}));
-        dlg.OnSelTemplate(4);
-        static_cast<wxTextCtrl*>(dlg.control(kIdOutputFolder))->SetValue(wxString::FromUTF8(output.string()));
-        static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild))->SetValue(true);
-        wxCommandEvent tick(wxEVT_CHECKBOX, kIdTestAfterBuild);
-        dlg.ProcessWindowEvent(tick);
-        testsupport::ClickOn(dlg.control(kIdStartBuild));
-        EXPECT_FALSE(dlg.IsModal()) << "the build ended the dialog";
+        EXPECT_EQ(combo->GetSelection(), 0);
+        folders.push_back(folder->GetValue().utf8_string());
+        // The entry shown, chosen again from the drop-down.
+        ChooseThroughX(combo, 0);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return folder->GetValue() != wxString::FromUTF8(folders.back()); }));
+        folders.push_back(folder->GetValue().utf8_string());
+        EXPECT_EQ(dlg.changeCount(), 1);
+        // The video page, three entries down.
+        ChooseThroughX(combo, 3);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return combo->GetSelection() == 3; }));
+        testsupport::DeliverEvents(100);
+        folders.push_back(folder->GetValue().utf8_string());
+        EXPECT_EQ(dlg.templateIndex(), kVideoTemplateIndex);
+        EXPECT_EQ(dlg.changeCount(), 2) << "one pick, one change";
+        EXPECT_TRUE(testsupport::SaveWindowScreenshot(&dlg, (m_screens / "pavanel-dialog-web-templates.png").string()));
+        testsupport::ClickOn(dlg.control(wxID_CANCEL));
         result = dlg.GetReturnCode();
     };
-    view->RunCommand(kIdWebPage);
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(result, wxID_OK);
-    ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_NE(m_boxes.shown()[0].text.find("网页模板<说明书模式>"), std::string::npos) << m_boxes.shown()[0].text;
-    EXPECT_EQ(m_boxes.shown()[0].caption, "Lumora软件");
-    EXPECT_FALSE(fs::exists(output));
-    EXPECT_TRUE(m_opened.empty());
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "体验模式A类", "视频播放模板"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"2010试衣间", "网页试衣间[下标]模板", "视频播放模板"}));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(m_boxes.shown().empty());
+    CSysSetInfo stored;
+    stored.SetBaseDir(m_base.path());
+    ASSERT_EQ(stored.Load(), CSysSetInfo::LoadResult::Loaded);
+    EXPECT_EQ(stored.GetField(CSysSetInfo::kPageFolder), "2010试衣间");
+    EXPECT_EQ(stored.GetField(CSysSetInfo::kTemplateName), "");
 }
 
 TEST_F(WebPageWindow, HostileTextsAndTheOtherTemplatesWorkInChromium) {
