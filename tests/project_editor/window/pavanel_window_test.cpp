@@ -235,10 +235,17 @@ TEST_F(PavanelWindow, PlacesDragsDrawsStoresAndSaves) {
 
 TEST_F(PavanelWindow, VoicesPlayOrSaySoAndLinksOpen) {
     CProjectStore& store = CProjectStore::Instance();
-    m_view->LeftDown(Centre(CellOf(m_view, "燕麦色开衫").picture));
-    m_view->RunCommand(kIdSound);
-    EXPECT_TRUE(m_boxes.shown().empty()) << "the WAV voice plays";
-    m_view->LeftDown(Centre(CellOf(m_view, "驼色风衣").picture));
+    // The demo's spoken voices play.
+    for (const char* picture : {"燕麦色开衫", "驼色风衣"}) {
+        m_view->LeftDown(Centre(CellOf(m_view, picture).picture));
+        m_view->RunCommand(kIdSound);
+        EXPECT_TRUE(m_boxes.shown().empty()) << picture << ": the WAV voice plays";
+    }
+    // A voice in a format nothing here plays: the program says so.
+    const std::vector<std::uint8_t> wma = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    ASSERT_TRUE(platform::SaveFileAtomic(m_base.path() / kSeries / "音乐及语音" / "风衣介绍.wma", wma));
+    store.Part(CellOf(m_view, "驼色风衣").part).SetVoiceText("风衣介绍.wma");
     m_view->RunCommand(kIdSound);
     ASSERT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_NE(m_boxes.shown().back().text.find("无法播放声音文件: 风衣介绍.wma"), std::string::npos) << m_boxes.shown().back().text;

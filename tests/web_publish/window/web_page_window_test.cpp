@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/image/picture_io.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_dialog.h"
 #include "project_editor/pavanel_frame.h"
 #include "project_editor/pavanel_view.h"
 #include "project_editor/project_store.h"
@@ -42,6 +43,7 @@ using namespace web_publish;
 namespace {
 
 const char* const kSeries = "2010秋冬女装";
+const char* const kVideoProject = "秋冬新品视频";  // the demo's project for the video page
 
 std::string UrlPath(const std::string& utf8) {
     std::string out;
@@ -124,6 +126,29 @@ void ChooseThroughX(wxChoice* choice, int down) {
     ASSERT_TRUE(testsupport::DeliverUntil([&] { return !DropDownShown(choice); })) << "the drop-down closes";
 }
 
+// The place in the published list of the part with this picture.
+int EntryOf(const ProjectFile& project, const std::string& picture) {
+    PublishList list = CollectPublishList(project);
+    ApplyCountRule(list);
+    for (int e = 0; e < list.count; ++e)
+        if (project.parts.at(static_cast<std::size_t>(list.at(e).part)).PictureName() == picture) return e;
+    return -1;
+}
+
+// The clicks that play an entry's voice on the fitting room page: its
+// category's tab, its thumbnail, then "听介绍" (the first button of its actions).
+std::string VoiceClicks(const ProjectFile& project, const std::string& picture) {
+    const int e = EntryOf(project, picture);
+    PublishList list = CollectPublishList(project);
+    const int kind = project.parts.at(static_cast<std::size_t>(list.at(e).part)).Category() - 'A';
+    return ".kzv-tab[data-kind=\"" + std::to_string(kind) + "\"]||.kzv-thumb[data-entry=\"" + std::to_string(e) +
+           "\"]||.kzv-actions button";
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Opens the page, clicks the probe's thumbnail and checks what a visitor sees.
 void ExpectDressedInBrowser(const fs::path& outputFolder, const std::string& pageFolder, const std::string& page,
                             const GarmentProbe& probe, const fs::path& shot) {
@@ -151,7 +176,7 @@ class WebPageWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::FixtureExists(testsupport::DemoBase() / "KZV网页项目模板" / "网页试衣间[下标]模板"));
-        for (const char* part : {"KZV网页项目文件", kSeries, "服饰搭配sysproj", "KZV网页项目模板", "sysSetInfo.sy3"})
+        for (const char* part : {"KZV网页项目文件", kSeries, kVideoProject, "服饰搭配sysproj", "KZV网页项目模板", "sysSetInfo.sy3"})
             fs::copy(testsupport::DemoBase() / fs::path(part), m_base / fs::path(part),
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         m_screens = testsupport::ScreensDir();
@@ -182,7 +207,9 @@ protected:
     testsupport::TempDir m_base;
     fs::path m_screens;
     std::unique_ptr<testsupport::ScopedCwd> m_cwd;
-    platform::ui::MessageBoxRecorder m_boxes;
+    // Boxes are recorded unless a test lets the real ones show (reset).
+    std::unique_ptr<platform::ui::MessageBoxRecorder> m_recorder = std::make_unique<platform::ui::MessageBoxRecorder>();
+    platform::ui::MessageBoxRecorder& m_boxes = *m_recorder;
     CMainFrame* m_frame = nullptr;
     std::vector<std::string> m_opened;
 };
@@ -445,6 +472,163 @@ TEST_F(WebPageWindow, AnEmptyInitialLayerPublishesMinus49AndThePageWorksInChromi
     EXPECT_TRUE(v.errors.empty()) << v.errors.front();
     EXPECT_TRUE(v.broken.empty()) << v.broken.front();
     EXPECT_FALSE(v.worn.empty()) << "a click on the first thumbnail dresses the stage";
+}
+
+// The demo's video project published from Pavanel with the video page, as a
+// shop does it, by mouse and keys through the X server: every entry names a
+// video that was copied, so the build says nothing, and the next dialog shows
+// the template chosen. In Chromium the page's video plays: its time advances.
+TEST_F(WebPageWindow, TheDemoVideoPagePublishedFromPavanelPlaysItsVideoInChromium) {
+    ASSERT_TRUE(testsupport::BrowserAvailable()) << "chromium and chromedriver are not installed (tools/setup.sh installs them)";
+    {
+        CSysSetInfo settings;
+        settings.SetBaseDir(m_base.path());
+        ASSERT_EQ(settings.Load(), CSysSetInfo::LoadResult::Loaded);
+        ASSERT_TRUE(settings.SetSeriesName(kVideoProject));
+    }
+    OpenFrame();
+    ASSERT_EQ(CProjectStore::Instance().ProjectName(), kVideoProject);
+    bool seen = false;
+    int mode = -1;
+    std::vector<std::string> entries;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        testsupport::DeliverEvents(200);
+        mode = dlg.mode();
+        auto* combo = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo));
+        for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i).utf8_string());
+        ChooseThroughX(combo, 2);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return dlg.templateIndex() == kVideoTemplateIndex; }));
+        auto* test = static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild));
+        testsupport::ClickOn(test);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return test->GetValue(); }));
+        testsupport::ClickOn(dlg.control(kIdStartBuild));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(mode, 0) << "a project with videos";
+    EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "视频播放模板"}));
+    EXPECT_TRUE(m_boxes.shown().empty()) << m_boxes.shown().front().text;
+    const fs::path output = m_base.path() / "KZV输出的网页";
+    const fs::path site = output / "视频播放模板";
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], (site / "kzvDress.htm").string());
+    for (const char* video : {"风衣走秀.webm", "开衫走秀.webm", "礼服走秀.webm", "连衣裙走秀.webm"})
+        EXPECT_TRUE(platform::FileExists(site / "videodb" / video)) << video;
+
+    // The next dialog shows the template chosen, its name as the page folder.
+    std::string shown, folder;
+    seen = false;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        shown = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo))->GetStringSelection().utf8_string();
+        folder = static_cast<wxTextCtrl*>(dlg.control(kIdPageFolder))->GetValue().utf8_string();
+        testsupport::ClickOn(dlg.control(wxID_CANCEL));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(shown, "视频播放模板");
+    EXPECT_EQ(folder, "视频播放模板");
+
+    // The page shows its first entry (the deepest layer first: the evening
+    // dress) on the screen; played, its video runs.
+    testsupport::HttpTestServer server(output);
+    ASSERT_TRUE(server.running());
+    const testsupport::BrowserReport r = testsupport::CheckPageInBrowser(
+        server.url("/site/" + UrlPath("视频播放模板/kzvDress.htm")), m_screens / "web-video-playing.png", "", {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.broken.empty()) << r.broken.front();
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_EQ(r.media[0].tag, "video");
+    EXPECT_EQ(r.media[0].error, 0);
+    EXPECT_GE(r.media[0].time, 0.5) << "the video plays";
+    EXPECT_TRUE(EndsWith(r.media[0].src, UrlPath("videodb/礼服走秀.webm"))) << r.media[0].src;
+}
+
+// The series project published as a fitting room with one voice in a format
+// browsers do not play: the site is built and opened, and a real message box
+// names that voice. In Chromium the demo's own voice plays from "听介绍";
+// the other one says "语音不能播放", as the box said.
+TEST_F(WebPageWindow, DemoVoicesPlayInChromiumAndAVoiceBrowsersCannotPlayIsNamed) {
+    ASSERT_TRUE(testsupport::BrowserAvailable()) << "chromium and chromedriver are not installed (tools/setup.sh installs them)";
+    OpenFrame();
+    CProjectStore& store = CProjectStore::Instance();
+    const fs::path sounds = m_base.path() / kSeries / "音乐及语音";
+    m_base.write(fs::relative(sounds / "条纹衫介绍.wma", m_base.path()),
+                 std::string("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
+    int striped = -1;
+    for (int i = 0; i < store.PartCount(); ++i)
+        if (store.Part(i).PictureName() == "海魂条纹衫") striped = i;
+    ASSERT_GE(striped, 0);
+    store.Part(striped).SetVoiceText("条纹衫介绍.wma");
+    m_recorder.reset();  // the real boxes
+
+    std::string boxText;
+    bool boxViewable = false;
+    testsupport::XInputScript answer(100, 30000);
+    answer.Then([] {
+              auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+              return box && testsupport::XStateOf(box).viewable;
+          })
+        .Do([&] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            boxText = box->text();
+            boxViewable = true;
+            testsupport::GrabScreenArea(testsupport::XStateOf(box).screen)
+                .SaveFile(testsupport::Screen("pavanel-web-voices-named.png"), wxBITMAP_TYPE_PNG);
+            testsupport::XPressKey(WXK_RETURN);
+        });
+    answer.onTimeout = [] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_OK);
+    };
+    bool seen = false;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        auto* test = static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild));
+        testsupport::ClickOn(test);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return test->GetValue(); }));
+        answer.Start();
+        testsupport::ClickOn(dlg.control(kIdStartBuild));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && answer.done() && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }, 40000));
+    EXPECT_TRUE(boxViewable);
+    EXPECT_EQ(boxText,
+              "网页已经建立, 但以下语音在浏览器里不能播放 (网页上的“听介绍”会说“语音不能播放”):\n"
+              "  海魂条纹衫: 条纹衫介绍.wma (浏览器不能播放这种格式)\n"
+              "浏览器能播放 mp3、ogg 和 wav 格式的语音: 请把语音换成这些格式, 放进项目的“音乐及语音”, "
+              "再在“试衣图片参数”的“语音文件”里选它。");
+    const fs::path site = m_base.path() / "KZV输出的网页" / "2010试衣间";
+    ASSERT_EQ(m_opened.size(), 1u) << "the site is built and opened";
+    EXPECT_EQ(m_opened[0], (site / "kzvDress.htm").string());
+    for (const char* voice : {"开衫介绍.wav", "风衣介绍.wav", "条纹衫介绍.wma"})
+        EXPECT_TRUE(platform::FileExists(site / "sound" / voice)) << voice;
+
+    testsupport::HttpTestServer server(m_base.path() / "KZV输出的网页");
+    ASSERT_TRUE(server.running());
+    const std::string url = server.url("/site/" + UrlPath("2010试衣间/kzvDress.htm"));
+    const ProjectFile& project = store.Project();
+    testsupport::BrowserReport r = testsupport::CheckPageInBrowser(
+        url, m_screens / "web-voice-playing.png", VoiceClicks(project, "驼色风衣"), {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_EQ(r.media[0].tag, "audio");
+    EXPECT_EQ(r.media[0].error, 0);
+    EXPECT_GE(r.media[0].time, 0.5) << "the voice plays";
+    EXPECT_TRUE(EndsWith(r.media[0].src, UrlPath("sound/风衣介绍.wav"))) << r.media[0].src;
+
+    r = testsupport::CheckPageInBrowser(url, m_screens / "web-voice-not-playing.png", VoiceClicks(project, "海魂条纹衫"),
+                                        {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"语音不能播放"}));
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_NE(r.media[0].error, 0);
 }
 
 }  // namespace
