@@ -697,6 +697,45 @@ TEST_F(PavanelWindow, ProcessingModeGivesAndTakesAddPicturesAndAnAddShowsEveryCa
     Shot("after-add");
 }
 
+// A category name the project file cannot hold, pasted into "分类名:" through
+// the X server, is refused with a message: the box shows the category's name
+// again and nothing changes; a name it can hold renames the category.
+TEST_F(PavanelWindow, ACategoryNameTheFileCannotHoldIsRefused) {
+    CProjectStore& store = CProjectStore::Instance();
+    int caption = -1;
+    for (int i = 0; i < store.PartCount() && caption < 0; ++i)
+        if (store.Part(i).RowType() == 'T') caption = i;
+    ASSERT_GE(caption, 0);
+    const std::string name = store.Part(caption).Name();
+    testsupport::ClickOn(m_view->control(kIdProcessing));
+    std::vector<std::string> shown;
+    const bool seen = WithAddDialog([&] { testsupport::ClickOn(m_view->control(kIdAddPictures)); },
+                                    [&](CAddFittingPicDlg& dlg) {
+        auto* combo = static_cast<wxComboBox*>(dlg.FindWindow(kIdCategoryCombo));
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        ASSERT_EQ(combo->GetValue().utf8_string(), name);
+        for (const char* typed : {"한국외투", "秋冬外套"}) {
+            testsupport::ClickOn(combo);
+            ASSERT_TRUE(testsupport::DeliverUntil([&] { return wxWindow::FindFocus() == combo; }));
+            testsupport::XPressKey('a', wxMOD_CONTROL);
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(typed)));
+                wxTheClipboard->Close();
+            }
+            testsupport::XPressKey('v', wxMOD_CONTROL);
+            ASSERT_TRUE(testsupport::DeliverUntil([&] { return combo->GetValue() == wxString::FromUTF8(typed); }));
+            testsupport::ClickOn(dlg.FindWindow(kIdCategoryName));
+            testsupport::DeliverEvents(100);
+            shown.push_back(combo->GetValue().utf8_string());
+        }
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, (std::vector<std::string>{name, "秋冬外套"}));
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].text, "分类名不能保存: 其中的“한국외투”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(store.Part(caption).Name(), "秋冬外套");
+}
+
 TEST_F(PavanelWindow, TheAddPicturesDialogListsChineseNamesInStoredOrderAndLeavesOnEscapeOrItsCloseBox) {
     const fs::path pics = m_base.path() / kSeries / "试衣及按钮图片";
     for (const char* name : {"中式旗袍", "啊", "张", "白"}) fs::copy_file(pics / "驼色风衣.png", pics / (std::string(name) + ".png"));

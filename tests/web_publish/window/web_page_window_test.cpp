@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
@@ -629,6 +630,81 @@ TEST_F(WebPageWindow, DemoVoicesPlayInChromiumAndAVoiceBrowsersCannotPlayIsNamed
     EXPECT_EQ(r.notes, (std::vector<std::string>{"语音不能播放"}));
     ASSERT_EQ(r.media.size(), 1u);
     EXPECT_NE(r.media[0].error, 0);
+}
+
+// Texts the settings record cannot hold, pasted into the dialog through the
+// X server, are refused with a real message box before anything is stored or
+// built: the field shows its old text and the dialog stays open; the name
+// typed next is built and stored.
+TEST_F(WebPageWindow, APageNameTheSettingsCannotHoldIsRefusedAndTheDialogStays) {
+    OpenFrame();
+    const fs::path settingsFile = m_base.path() / "sysSetInfo.sy3";
+    const auto before = testsupport::ReadAll(settingsFile);
+    m_recorder.reset();  // the real boxes
+    CBuildWebPageDlg* dlg = nullptr;
+    auto pageName = [&] { return static_cast<wxTextCtrl*>(dlg->control(kIdPageName)); };
+    std::string boxText, nameAfter;
+    bool stayed = false, stored = true, built = true;
+    testsupport::XInputScript script(100, 40000);
+    auto paste = [&](const char* text) {
+        script.Do([&] {
+                  testsupport::XPointTo(pageName());
+                  testsupport::XLeftClick();
+              })
+            .Then([&] { return wxWindow::FindFocus() == pageName(); })
+            .Do([text] {
+                testsupport::XPressKey('a', wxMOD_CONTROL);
+                if (wxTheClipboard->Open()) {
+                    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+                    wxTheClipboard->Close();
+                }
+            })
+            .Do([] { testsupport::XPressKey('v', wxMOD_CONTROL); })
+            .Then([&, text] { return pageName()->GetValue() == wxString::FromUTF8(text); });
+    };
+    script.Then([&] {
+        dlg = testsupport::FindShownDialog<CBuildWebPageDlg>();
+        return dlg && testsupport::XStateOf(dlg).viewable;
+    });
+    paste("한국の店");
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdStartBuild)); testsupport::XLeftClick(); })
+        .Then([] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            return box && testsupport::XStateOf(box).viewable;
+        })
+        .Do([&] {
+            boxText = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()->text();
+            testsupport::XPressKey(WXK_RETURN);
+        })
+        .Then([] { return !testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); })
+        .Do([&] {
+            nameAfter = pageName()->GetValue().utf8_string();
+            stayed = dlg->IsModal() && dlg->control(kIdStartBuild)->IsEnabled();
+            stored = testsupport::ReadAll(settingsFile) != before;
+            built = fs::exists(m_base.path() / "KZV输出的网页");
+            EXPECT_TRUE(testsupport::SaveWindowScreenshot(dlg, (m_screens / "pavanel-dialog-web-refused.png").string()));
+        });
+    paste("秋冬店");
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdStartBuild)); testsupport::XLeftClick(); })
+        .Then([] { return !testsupport::FindShownDialog<CBuildWebPageDlg>(); });
+    script.onTimeout = [] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_OK);
+        if (auto* d = testsupport::FindShownDialog<CBuildWebPageDlg>()) d->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return script.done() || script.timedOut(); }, 45000));
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(boxText, "网页名称不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(nameAfter, "kzvDress") << "the field keeps its old text";
+    EXPECT_TRUE(stayed) << "the dialog stays open";
+    EXPECT_FALSE(stored) << "the settings are not written";
+    EXPECT_FALSE(built) << "nothing is built";
+    EXPECT_TRUE(platform::FileExists(m_base.path() / "KZV输出的网页" / "2010试衣间" / "秋冬店.htm"));
+    CSysSetInfo stored2;
+    stored2.SetBaseDir(m_base.path());
+    ASSERT_EQ(stored2.Load(), CSysSetInfo::LoadResult::Loaded);
+    EXPECT_EQ(stored2.GetField(CSysSetInfo::kPageName), "秋冬店");
 }
 
 }  // namespace
