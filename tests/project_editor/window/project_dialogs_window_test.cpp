@@ -535,9 +535,9 @@ void PickVoice(testsupport::XInputScript& script, std::function<wxComboBox*()> c
 
 // Texts the project file cannot hold, typed (pasted) into the part's name or
 // picked from the voice list, are refused with a real message box naming the
-// characters; the field keeps its old text and nothing is stored. The voice
-// list offers the project's videos too, and one picked is stored as the
-// part's voice text.
+// characters; the field keeps its old text and nothing is stored. The same
+// for a show picture picked for a face. The voice list offers the project's
+// videos too, and one picked is stored as the part's voice text.
 TEST_F(ProjectDialogsWindow, PartParametersRefuseWhatTheFileCannotHoldAndOfferTheVideos) {
     CProjectStore& store = CProjectStore::Instance();
     const int part = PartNamed("燕麦色开衫");
@@ -546,6 +546,14 @@ TEST_F(ProjectDialogsWindow, PartParametersRefuseWhatTheFileCannotHoldAndOfferTh
     const fs::path project = m_base.path() / kSeries;
     m_base.write(fs::relative(project / "音乐及语音" / "소개.wav", m_base.path()), "RIFF");
     m_base.write(fs::relative(project / "videodb" / "开衫走秀.webm", m_base.path()), "webm");
+    fs::copy_file(project / "展示及说明图片" / "燕麦色开衫_展示.jpg", project / "展示及说明图片" / "정면.jpg");
+    CProjectParamDlg::ListDialogHook() = [](CPicVoiceListDlg& list) {
+        testsupport::DeliverEvents(150);
+        const auto& names = list.names();
+        const auto it = std::find(names.begin(), names.end(), "정면.jpg");
+        if (it != names.end()) list.SelectRow(static_cast<int>(it - names.begin()));
+        list.Confirm();
+    };
     const fs::path file = m_base.path() / "KZV网页项目文件" / (std::string(kSeries) + ".dm3");
     const auto before = testsupport::ReadAll(file);
     m_view->editor().SelectPart(part);
@@ -577,6 +585,14 @@ TEST_F(ProjectDialogsWindow, PartParametersRefuseWhatTheFileCannotHoldAndOfferTh
     script.Then([&] { return voice()->GetValue() == wxString::FromUTF8("开衫走秀.webm"); })
         .Do([&] {
             voiceAfterVideo = voice()->GetValue().utf8_string();
+            // The first face's "图片列表" cell opens the list of show pictures.
+            CMediaListGrid& grid = dlg()->grid();
+            const grid::Rect cell = grid.CellRect(1, 0);
+            testsupport::XPointTo(&grid, wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+            testsupport::XLeftClick();
+        });
+    AnswerBox(script, boxes);
+    script.Do([&] {
             testsupport::XPointTo(dlg()->control(kIdSaveExit));
             testsupport::XLeftClick();
         })
@@ -592,9 +608,11 @@ TEST_F(ProjectDialogsWindow, PartParametersRefuseWhatTheFileCannotHoldAndOfferTh
 
     EXPECT_NE(std::find(listed.begin(), listed.end(), "소개.wav"), listed.end());
     EXPECT_NE(std::find(listed.begin(), listed.end(), "开衫走秀.webm"), listed.end()) << "the project's videos are offered";
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0], "商品名称不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
     EXPECT_EQ(boxes[1], "语音文件不能保存: 其中的“소개”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(boxes[2], "展示图片名不能保存: 其中的“정면”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(store.GetFaceString(part, 1, 0), "燕麦色开衫_展示") << "the face keeps its picture";
     EXPECT_EQ(nameAfter, "燕麦色开衫") << "the field keeps its old text";
     EXPECT_FALSE(stored) << "nothing was saved by the refused save";
     EXPECT_EQ(voiceAfterRefusal, "开衫介绍.wav");

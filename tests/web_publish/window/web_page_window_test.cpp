@@ -23,6 +23,7 @@
 #include "platform/ui/message_box_dialog.h"
 #include "project_editor/pavanel_frame.h"
 #include "project_editor/pavanel_view.h"
+#include "project_editor/shell_tree_ctrl.h"
 #include "project_editor/project_store.h"
 #include "project_editor/stage_slot.h"
 #include "project_editor/sys_set_info.h"
@@ -633,18 +634,26 @@ TEST_F(WebPageWindow, DemoVoicesPlayInChromiumAndAVoiceBrowsersCannotPlayIsNamed
 }
 
 // Texts the settings record cannot hold, pasted into the dialog through the
-// X server, are refused with a real message box before anything is stored or
+// X server or picked with "改变输出目录", are refused with a real message box before anything is stored or
 // built: the field shows its old text and the dialog stays open; the name
 // typed next is built and stored.
-TEST_F(WebPageWindow, APageNameTheSettingsCannotHoldIsRefusedAndTheDialogStays) {
+TEST_F(WebPageWindow, TextsTheSettingsCannotHoldAreRefusedAndTheDialogStays) {
     OpenFrame();
     const fs::path settingsFile = m_base.path() / "sysSetInfo.sy3";
     const auto before = testsupport::ReadAll(settingsFile);
     m_recorder.reset();  // the real boxes
     CBuildWebPageDlg* dlg = nullptr;
     auto pageName = [&] { return static_cast<wxTextCtrl*>(dlg->control(kIdPageName)); };
-    std::string boxText, nameAfter;
+    std::string boxText, folderBoxText, nameAfter, folderAfter;
     bool stayed = false, stored = true, built = true;
+    // A folder the settings cannot name, chosen with "改变输出目录".
+    const fs::path korean = m_base.path() / "한국店";
+    fs::create_directories(korean);
+    CBuildWebPageDlg::FolderDialogHook() = [&](project_editor::CFolderTreeDlg& tree) {
+        EXPECT_TRUE(tree.tree().SelectFolder(korean));
+        testsupport::DeliverEvents(100);
+        tree.EndModal(wxID_OK);
+    };
     testsupport::XInputScript script(100, 40000);
     auto paste = [&](const char* text) {
         script.Do([&] {
@@ -666,6 +675,17 @@ TEST_F(WebPageWindow, APageNameTheSettingsCannotHoldIsRefusedAndTheDialogStays) 
         dlg = testsupport::FindShownDialog<CBuildWebPageDlg>();
         return dlg && testsupport::XStateOf(dlg).viewable;
     });
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdChangeOutput)); testsupport::XLeftClick(); })
+        .Then([] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            return box && testsupport::XStateOf(box).viewable;
+        })
+        .Do([&] {
+            folderBoxText = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()->text();
+            testsupport::XPressKey(WXK_RETURN);
+        })
+        .Then([] { return !testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); })
+        .Do([&] { folderAfter = static_cast<wxTextCtrl*>(dlg->control(kIdOutputFolder))->GetValue().utf8_string(); });
     paste("한국の店");
     script.Do([&] { testsupport::XPointTo(dlg->control(kIdStartBuild)); testsupport::XLeftClick(); })
         .Then([] {
@@ -694,7 +714,10 @@ TEST_F(WebPageWindow, APageNameTheSettingsCannotHoldIsRefusedAndTheDialogStays) 
     script.Start();
     testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
     ASSERT_TRUE(testsupport::DeliverUntil([&] { return script.done() || script.timedOut(); }, 45000));
+    CBuildWebPageDlg::FolderDialogHook() = nullptr;
     EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(folderBoxText.rfind("输出目录不能保存: 其中的“한국”无法存入数据文件", 0), 0u) << folderBoxText;
+    EXPECT_EQ(folderAfter, "KZV输出的网页");
     EXPECT_EQ(boxText, "网页名称不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
     EXPECT_EQ(nameAfter, "kzvDress") << "the field keeps its old text";
     EXPECT_TRUE(stayed) << "the dialog stays open";
