@@ -11,6 +11,7 @@
 #include <wx/renderer.h>
 #include <wx/stattext.h>
 
+#include "platform/text.h"
 #include "platform/ui/dialog_end.h"
 #include "platform/ui/message_box.h"
 #include "project_editor/shell_tree_ctrl.h"
@@ -218,6 +219,14 @@ void CAddFittingPicDlg::RunCommand(int id) {
             // selection, so the row whose name was picked stays the target.
             int row = sel >= 0 && sel < static_cast<int>(cats.size()) ? cats[static_cast<std::size_t>(sel)].first : -1;
             if (row < 0 && !cats.empty()) row = cats.front().first;
+            // A name the project file cannot hold: the category keeps its
+            // name, and the box shows it again.
+            if (const std::string refusal = platform::UnstorableTextMessage("分类名", name); !refusal.empty()) {
+                for (const auto& [r, n] : cats)
+                    if (r == row) m_combo->ChangeValue(wxString::FromUTF8(n));
+                platform::ui::ShowMessage(refusal, platform::MbButtons::Ok, platform::MbIcon::Exclamation, {}, this);
+                break;
+            }
             if (m_core->RenameCategory(row, name)) {
                 m_combo->Clear();
                 int at = 0, i = 0;

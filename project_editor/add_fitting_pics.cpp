@@ -214,6 +214,7 @@ std::vector<std::pair<int, std::string>> AddFittingPics::Categories() const {
 
 bool AddFittingPics::RenameCategory(int captionRow, const std::string& name) {
     if (captionRow < 0 || captionRow >= m_store.PartCount() || m_store.Part(captionRow).RowType() != 'T') return false;
+    if (!platform::CharactersGbkCannotHold(name).empty()) return false;
     const std::string cut = platform::CutToGbkBytes(name, kMaxCategoryNameBytes);
     if (cut.empty() || cut == m_store.Part(captionRow).Name()) return false;
     m_store.Part(captionRow).SetName(cut);

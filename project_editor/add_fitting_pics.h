@@ -95,7 +95,8 @@ public:
 
     // Mode 0's combo: the caption rows (index, name) in record order.
     std::vector<std::pair<int, std::string>> Categories() const;
-    // "分类名:": the caption row's name becomes `name` (at most 60 GBK bytes).
+    // "分类名:": the caption row's name becomes `name` (at most 60 GBK bytes);
+    // false for a name the project file cannot hold (nothing changes).
     bool RenameCategory(int captionRow, const std::string& name);
 
     // Mode 0: the ticked pictures become new parts after the category's last part.

@@ -17,9 +17,29 @@ bool IsSystemFileTitle(std::string_view title) {
                        [&](const char* t) { return title == t; });
 }
 
-std::string CutToGbkBytes(std::string_view utf8, std::size_t limit) {
-    const std::string gbk = platform::Utf8ToGbkLossy(utf8);
-    return platform::GbkToUtf8(std::string_view(gbk).substr(0, platform::GbkCutLength(gbk, limit)));
+std::string CutToGbkBytes(std::string_view utf8, std::size_t limit) { return platform::CutToGbkBytes(utf8, limit); }
+
+std::string_view PartTextLabel(PartTextField field) {
+    switch (field) {
+        case PartTextField::Name: return "商品名称";
+        case PartTextField::GoodsCode: return "商品代号";
+        case PartTextField::Price: return "商品单价";
+        case PartTextField::WebLink: return "WEB链接";
+        case PartTextField::Voice: return "语音文件";
+    }
+    return {};
+}
+
+std::vector<std::pair<PartTextField, std::string>> UnstorableTexts(const PartParamTexts& t) {
+    std::vector<std::pair<PartTextField, std::string>> refused;
+    const std::pair<PartTextField, const std::string*> fields[] = {
+        {PartTextField::Name, &t.name},       {PartTextField::GoodsCode, &t.goodsCode},
+        {PartTextField::Price, &t.price},     {PartTextField::WebLink, &t.webLink},
+        {PartTextField::Voice, &t.voice}};
+    for (const auto& [field, text] : fields)
+        if (std::string m = platform::UnstorableTextMessage(PartTextLabel(field), *text); !m.empty())
+            refused.emplace_back(field, std::move(m));
+    return refused;
 }
 
 int LeadingNumber(std::string_view text) {
@@ -74,6 +94,10 @@ PartParamTexts PartParams::Init() {
 
 SaveResult PartParams::Save(const PartParamTexts& t, std::string_view scaleChoice, std::string* error) {
     if (!valid()) return SaveResult::NoProject;
+    if (const auto refused = UnstorableTexts(t); !refused.empty()) {
+        if (error) *error = refused.front().second;
+        return SaveResult::Failed;
+    }
     PartRecord& p = m_store.Part(m_part);
     FaceRecord& f = m_store.Face(m_part);
     if (!t.type.empty()) f.SetFaceKind(t.type[0]);
@@ -145,6 +169,7 @@ ListPickResult PartParams::ApplyListPick(int kind, int face, std::string_view te
     if (!valid() || text.empty() || kind < 1 || kind > 4) return ListPickResult::Ignored;
     FaceRecord& f = m_store.Face(m_part);
     if (face < 0 || face >= f.FaceCount()) return ListPickResult::Ignored;
+    if (!platform::CharactersGbkCannotHold(text).empty()) return ListPickResult::Unstorable;
     if ((kind == 2 && f.PictureControlLetter() != '1') || (kind == 4 && f.SoundControlLetter() != '1')) face = 0;
     std::int32_t offset = f.StringOffset(kind, face);
     std::int32_t length = f.StringLength(kind, face);
@@ -172,6 +197,17 @@ std::vector<std::string> ListVoiceFiles(const fs::path& soundFolder) {
         const auto dot = name.rfind('.');
         if (IsSystemFileTitle(dot == std::string::npos ? name : name.substr(0, dot))) continue;
         names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> ListVoiceChoices(const fs::path& projectFolder) {
+    if (projectFolder.empty()) return {};
+    std::vector<std::string> names = ListVoiceFiles(projectFolder / fs::path(std::string(kSoundSubfolderName)));
+    for (const fs::path& p : platform::ListFiles(projectFolder / kVideoFolderName, "*")) {
+        if (names.size() >= kMaxListedNames) break;
+        const std::string name = p.filename().string();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     return names;
 }

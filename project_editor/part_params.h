@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project_editor/project_store.h"
@@ -34,7 +35,8 @@ inline constexpr const char* kSystemFileTitles[] = {"background_music", "Gif_Ini
                                                     "stageBkg003",     "stageBkg004",   "stageBkg005"};
 bool IsSystemFileTitle(std::string_view title);
 
-// UTF-8 text whose GBK form is cut to `limit` bytes on a character boundary.
+// UTF-8 text whose GBK form is cut to `limit` bytes on a character boundary
+// (characters GBK cannot hold are kept, counted as one byte each).
 std::string CutToGbkBytes(std::string_view utf8, std::size_t limit);
 // The leading decimal number of a text (an optional sign, then digits); 0
 // when there is none, saturated at the int range.
@@ -53,9 +55,18 @@ struct PartParamTexts {
 
 enum class ListPickResult {
     Applied,
-    Ignored,   // empty text, or a face at or past the face count
-    PoolFull,  // the text pool has no room: the old string is kept
+    Ignored,     // empty text, or a face at or past the face count
+    PoolFull,    // the text pool has no room: the old string is kept
+    Unstorable,  // the name holds characters the project file cannot: the old string is kept
 };
+
+// The texts of the dialog that the project file keeps in GBK.
+enum class PartTextField { Name, GoodsCode, Price, WebLink, Voice };
+// How the dialog names a field to the user ("商品名称", ...).
+std::string_view PartTextLabel(PartTextField field);
+// The texts the project file cannot hold (characters GBK has not), in the
+// order the dialog shows them, each with the message that refuses it.
+std::vector<std::pair<PartTextField, std::string>> UnstorableTexts(const PartParamTexts& texts);
 
 enum class DeleteResult { Deleted, NoPart, SaveFailed };
 
@@ -75,7 +86,9 @@ public:
 
     // Saving: the texts go into the record with their limits, the depth is
     // clamped and the old depth's stage slot released when it showed this
-    // part; "1:1" sets this part's scale to 1.0. The project is saved.
+    // part; "1:1" sets this part's scale to 1.0. The project is saved. Texts
+    // the project file cannot hold change nothing: Failed, with the refusal
+    // in `error`.
     SaveResult Save(const PartParamTexts& texts, std::string_view scaleChoice, std::string* error = nullptr);
 
     // The show count chosen in the combo: takes effect at once.
@@ -106,6 +119,10 @@ private:
 // The voice files of a project's sound folder: every file whose title is not
 // a system title, sorted, at most 260.
 std::vector<std::string> ListVoiceFiles(const std::filesystem::path& soundFolder);
+// The voice choice of a part: the project's voice files, then, for a project
+// with a "videodb" folder, its videos (the video page plays the video a
+// part's voice text names), sorted, each name once, at most 260 in all.
+std::vector<std::string> ListVoiceChoices(const std::filesystem::path& projectFolder);
 // The three characters after the last '.', or "mp3" when there is none.
 std::string VoiceExtension(std::string_view name);
 

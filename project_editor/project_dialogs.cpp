@@ -212,6 +212,11 @@ CreateReport CreateProject(CProjectStore& store, CSysSetInfo& settings, std::str
         r.message = std::string(kEmptyNameMessage);
         return r;
     }
+    if (std::string refusal = platform::UnstorableTextMessage("项目名", name); !refusal.empty()) {
+        r.outcome = CreateOutcome::NotPlainName;
+        r.message = std::move(refusal);
+        return r;
+    }
     if (!IsPlainProjectName(name)) {
         r.outcome = CreateOutcome::NotPlainName;
         r.message = "项目名只能是一个普通的文件名 (不能含 \\ / : * ? \" < > | 和首尾空格, 不超过 30 个汉字): " +

@@ -23,6 +23,8 @@ namespace project_editor {
 inline constexpr int kMaxListedNames = 260;
 inline constexpr std::string_view kSoundSubfolderName = "音乐及语音";
 inline constexpr std::string_view kShowSubfolderName = "展示及说明图片";
+// The project's videos, which the video page publishes.
+inline constexpr const char* kVideoFolderName = "videodb";
 inline constexpr std::string_view kSystemPictureFolderName = "KZVSYSPIC";
 inline constexpr std::string_view kTemplateFolderName = "试衣搭配模板SYSMDL";
 inline constexpr std::string_view kSpecialTipCaption = "特别提示";

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/image/picture_cache.h"
+#include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
 #include "project_editor/picture_list_dlgs.h"
@@ -113,9 +114,17 @@ CProjectParamDlg::CProjectParamDlg(wxWindow* parent, int part)
     }
     m_scaleText = t.scale;
     m_scaleLabel->SetLabel(W(t.scale));
-    const fs::path sounds = ProjectFolderOf(store) / fs::path(std::string(kSoundSubfolderName));
-    for (const std::string& v : ListVoiceFiles(sounds)) m_voice->Append(W(v));
+    for (const std::string& v : ListVoiceChoices(ProjectFolderOf(store))) m_voice->Append(W(v));
     m_voice->ChangeValue(W(t.voice));
+    m_opened = t;
+    m_voiceBefore = t.voice;
+    // What the voice showed before a pick: the last text it held that a
+    // project file can.
+    m_voice->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        const std::string text = U(m_voice->GetValue());
+        if (platform::CharactersGbkCannotHold(text).empty()) m_voiceBefore = text;
+        e.Skip();
+    });
     if (!m_params.valid())
         for (int id : {kIdSaveExit, kIdDeletePicture}) FindWindow(id)->Disable();
     CentreOnParent();
@@ -151,14 +160,7 @@ void CProjectParamDlg::RunCommand(int id) {
             m_grid->UpdateFaceCount();
             break;
         }
-        case kIdVoice: {
-            const std::string v = U(m_voice->GetStringSelection());
-            if (!v.empty()) {
-                m_voice->ChangeValue(W(v));
-                m_voiceExtension = VoiceExtension(v);
-            }
-            break;
-        }
+        case kIdVoice: CallAfter([this] { OnPickVoice(); }); break;  // once the drop-down has closed
         case kIdScaleChoice: OnSetAllScales(); break;
         default: break;  // depth and type are read when saving
     }
@@ -183,6 +185,9 @@ void CProjectParamDlg::OpenList() {
         case ListPickResult::PoolFull:
             Tell("项目的文字区已满, \"" + dlg.result() + "\" 没有存入, 原来的名称保留不变。");
             return;
+        case ListPickResult::Unstorable:
+            Tell(platform::UnstorableTextMessage("展示图片名", dlg.result()));
+            return;
         case ListPickResult::Ignored: return;
         case ListPickResult::Applied: break;
     }
@@ -192,8 +197,55 @@ void CProjectParamDlg::OpenList() {
     m_grid->RefreshRow();
 }
 
+wxWindow* CProjectParamDlg::TextControl(PartTextField field) const {
+    switch (field) {
+        case PartTextField::Name: return m_name;
+        case PartTextField::GoodsCode: return m_code;
+        case PartTextField::Price: return m_price;
+        case PartTextField::WebLink: return m_link;
+        case PartTextField::Voice: return m_voice;
+    }
+    return nullptr;
+}
+
+void CProjectParamDlg::OnPickVoice() {
+    const std::string v = U(m_voice->GetStringSelection());
+    if (v.empty()) return;
+    if (const std::string refusal = platform::UnstorableTextMessage(PartTextLabel(PartTextField::Voice), v);
+        !refusal.empty()) {
+        // The list shows what the folder holds; the project file cannot keep
+        // this name, so the field keeps what it showed.
+        m_voice->SetSelection(wxNOT_FOUND);
+        m_voice->ChangeValue(W(m_voiceBefore));
+        Tell(refusal);
+        return;
+    }
+    m_voice->ChangeValue(W(v));
+    m_voiceBefore = v;
+    m_voiceExtension = VoiceExtension(v);
+}
+
 void CProjectParamDlg::OnSaveExit() {
     m_grid->EndEdit();
+    // Texts the project file cannot hold: each field goes back to its text
+    // as the dialog opened, nothing is saved and the dialog stays.
+    if (const auto refused = UnstorableTexts(ReadTexts()); !refused.empty()) {
+        std::string message;
+        for (const auto& [field, text] : refused) {
+            message += (message.empty() ? "" : "\n") + text;
+            const PartParamTexts& o = m_opened;
+            const std::string& old = field == PartTextField::Name        ? o.name
+                                     : field == PartTextField::GoodsCode ? o.goodsCode
+                                     : field == PartTextField::Price     ? o.price
+                                     : field == PartTextField::WebLink   ? o.webLink
+                                                                         : o.voice;
+            if (field == PartTextField::Voice) m_voice->ChangeValue(W(old));
+            else static_cast<wxTextCtrl*>(TextControl(field))->ChangeValue(W(old));
+        }
+        Tell(message);
+        TextControl(refused.front().first)->SetFocus();
+        return;
+    }
     std::string error;
     if (m_params.Save(ReadTexts(), m_scaleChoice, &error) == SaveResult::Failed) {
         Tell(error.empty() ? "项目文件保存失败" : error);

@@ -2,7 +2,9 @@
 // CProjectParamDlg: dialog 162 "设置项目参数" — edits one part of the open
 // project: goods texts, price, link, depth, face count and kind, voice,
 // scale, and its face media through the media grid and the picture list.
-// The work is PartParams; this is its window. Modal, window thread only.
+// Texts the project file cannot hold are refused with a message and the
+// field keeps its old text. The work is PartParams; this is its window.
+// Modal, window thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,8 @@ public:
 
 private:
     PartParamTexts ReadTexts() const;
+    wxWindow* TextControl(PartTextField field) const;
+    void OnPickVoice();
     void OnSaveExit();
     void OnDeletePicture();
     void OnSetAllScales();
@@ -65,6 +69,8 @@ private:
     std::vector<int> m_moves;
     std::string m_scaleChoice;
     std::string m_voiceExtension = "mp3";
+    PartParamTexts m_opened;    // the texts as the dialog opened: a refused one goes back to its own
+    std::string m_voiceBefore;  // the voice text before a pick: a refused pick leaves it
     std::string m_scaleText;
     CMediaListGrid* m_grid = nullptr;
     wxTextCtrl* m_name = nullptr;

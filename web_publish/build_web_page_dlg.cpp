@@ -16,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/image/picture_cache.h"
 #include "platform/shell.h"
+#include "platform/text.h"
+#include "platform/ui/choice_pick.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_end.h"
 #include "platform/ui/message_box.h"
@@ -121,7 +123,8 @@ CBuildWebPageDlg::CBuildWebPageDlg(wxWindow* parent, fs::path base)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStartBuild(); }, kIdStartBuild);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeOutputFolder(); }, kIdChangeOutput);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadControls(); }, kIdTestAfterBuild);
-    m_templateCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelTemplate(e.GetSelection()); });
+    // Every pick, also of the template shown, sets the page folder.
+    platform::ui::BindEveryPick(m_templateCombo, [this](int sel) { OnSelTemplate(sel); });
     m_layerCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelInitialLayer(e.GetSelection()); });
 }
 
@@ -133,11 +136,9 @@ void CBuildWebPageDlg::OnInitDialog() {
     m_settings.SetBaseDir(m_base);
     m_settings.Load();
     m_outputFolder = m_settings.GetOutputFolder();
-    m_offered = OfferedTemplates(m_mode);
+    m_offered = OfferedTemplates(m_mode, m_base);
     m_templateCombo->Clear();
     for (const WebTemplate& t : m_offered) m_templateCombo->Append(W(std::string(t.name)));
-    const int last = std::clamp(LastTemplateChoice(), 0, static_cast<int>(m_offered.size()) - 1);
-    m_templateName = std::string(m_offered.at(static_cast<std::size_t>(last)).name);
     m_templateIndex = std::atoi(m_settings.GetField(CSysSetInfo::kTemplateIndex).c_str());
     m_shop = m_settings.GetField(CSysSetInfo::kShopPage);
     m_pageFolder = m_settings.GetField(CSysSetInfo::kPageFolder);
@@ -155,11 +156,42 @@ void CBuildWebPageDlg::OnInitDialog() {
     for (std::size_t i = 0; sel < 0 && i < m_offered.size(); ++i)
         if (m_offered[i].index == m_templateIndex) sel = static_cast<int>(i);
     if (sel < 0) sel = 0;
-    m_templateIndex = m_offered.at(static_cast<std::size_t>(sel)).index;
-    m_templateName = std::string(m_offered.at(static_cast<std::size_t>(sel)).name);
-    m_templateCombo->SetSelection(sel);
+    if (!m_offered.empty()) {
+        m_templateIndex = m_offered.at(static_cast<std::size_t>(sel)).index;
+        m_templateName = std::string(m_offered.at(static_cast<std::size_t>(sel)).name);
+        m_templateCombo->SetSelection(sel);
+    } else {
+        // Nothing installed: the build names the template it cannot find.
+        m_templateName = storedName.empty() ? std::string(ShippedTemplates().front().name) : storedName;
+    }
     ShowMembers();
+    ReadControls();
+    m_opened = {m_outputFolder, m_pageFolder, m_pageName, m_messenger, m_shop, m_download};
     m_changes = 0;
+}
+
+std::vector<CBuildWebPageDlg::KeptText> CBuildWebPageDlg::KeptTexts() const {
+    return {{m_output, "输出目录", m_opened[0]},         {m_pageFolderEdit, "网页目录名", m_opened[1]},
+            {m_pageNameEdit, "网页名称", m_opened[2]},   {m_messengerEdit, "客服号码", m_opened[3]},
+            {m_shopEdit, "商家网址", m_opened[4]},       {m_downloadEdit, "下载地址", m_opened[5]}};
+}
+
+bool CBuildWebPageDlg::RefuseUnstorableTexts() {
+    std::string message;
+    wxTextCtrl* first = nullptr;
+    for (const KeptText& k : KeptTexts()) {
+        const std::string refusal = platform::UnstorableTextMessage(k.what, U(k.edit->GetValue()));
+        if (refusal.empty()) continue;
+        message += (message.empty() ? "" : "\n") + refusal;
+        k.edit->ChangeValue(W(k.opened));
+        if (!first) first = k.edit;
+    }
+    if (!first) return false;
+    ReadControls();
+    platform::ui::ShowMessage(message, platform::MbButtons::Ok, platform::MbIcon::Exclamation,
+                              std::string(kBuildCaption), this);
+    first->SetFocus();
+    return true;
 }
 
 void CBuildWebPageDlg::ShowMembers() {
@@ -221,6 +253,11 @@ void CBuildWebPageDlg::OnChangeOutputFolder() {
     if (dlg.ShowModal() != wxID_OK || dlg.path().empty()) return;
     const std::string path = dlg.path().string();
     if (path.size() >= 260) return;
+    if (const std::string refusal = platform::UnstorableTextMessage("输出目录", path); !refusal.empty()) {
+        platform::ui::ShowMessage(refusal, platform::MbButtons::Ok, platform::MbIcon::Exclamation,
+                                  std::string(kBuildCaption), this);
+        return;
+    }
     ReadControls();
     m_settings.SetOutputFolder(path);
     m_outputFolder = path;
@@ -240,6 +277,9 @@ WebPageSettings CBuildWebPageDlg::CurrentSettings() const {
 }
 
 void CBuildWebPageDlg::OnStartBuild() {
+    // The settings keep these texts in GBK: what it cannot hold is refused
+    // before anything is stored or built, and the dialog stays open.
+    if (RefuseUnstorableTexts()) return;
     ReadControls();
     if (m_changes > 0) {
         m_settings.SetField(CSysSetInfo::kTemplateIndex, std::to_string(m_templateIndex));
@@ -264,6 +304,10 @@ void CBuildWebPageDlg::OnStartBuild() {
     m_report = report;
     if (report.ok()) {
         LastBuiltPageFolder() = m_pageFolder;
+        // The site stands; what its pages cannot play is named.
+        if (!report.notice.empty())
+            platform::ui::ShowMessage(report.notice, platform::MbButtons::Ok, platform::MbIcon::Information,
+                                      std::string(kBuildCaption), this);
     } else {
         platform::ui::ShowMessage(report.message, platform::MbButtons::Ok, platform::MbIcon::Exclamation,
                                   std::string(kBuildCaption), this);

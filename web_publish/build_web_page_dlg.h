@@ -5,10 +5,14 @@
 // data and the initial layer, stores changed settings and builds the site
 // (WebSiteBuild). A build ends the dialog with OK, also one that was refused
 // (after its message); the report says whether a site was built, and the
-// caller opens a page only then. "放 弃" ends it with Cancel.
+// caller opens a page only then. "放 弃" ends it with Cancel. Texts that the
+// settings record cannot hold stop the build before anything is stored, and
+// the dialog stays open. Only installed templates are offered; every pick of
+// one, also of the one shown, makes its name the page folder.
 //
 // RunWebPageCommand is the stage editor's "创建搭配网页" command: the dialog in
 // the mode WebDialogModeFor gives, then the built page opened when asked.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -79,6 +83,18 @@ public:
     WebPageSettings CurrentSettings() const;
 
 private:
+    // A text the settings record keeps that the user typed or picked: its
+    // edit, how the user knows it and what it showed when the dialog opened.
+    struct KeptText {
+        wxTextCtrl* edit;
+        const char* what;
+        std::string opened;
+    };
+    std::vector<KeptText> KeptTexts() const;
+    // Each kept text that the record cannot hold goes back to what it showed
+    // when the dialog opened, and one message names what cannot be stored.
+    // True when something was refused.
+    bool RefuseUnstorableTexts();
     void ReadControls();
     void ShowMembers();
     void OnEditChanged();
@@ -99,6 +115,7 @@ private:
     bool m_initialised = false;
     bool m_showing = false;
     std::optional<BuildReport> m_report;
+    std::array<std::string, 6> m_opened;  // the kept texts as the dialog opened
 
     wxChoice* m_templateCombo = nullptr;
     wxChoice* m_layerCombo = nullptr;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 #include <set>
 #include <system_error>
 
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "web_publish/template_scramble.h"
@@ -21,8 +23,8 @@ namespace web_publish {
 namespace {
 
 // The page sources of the two kinds of template, in their folders.
-constexpr const char* kFittingRoomPage = "kzv_FittoraWeb.htm";
-constexpr const char* kVideoPage = "kzvVideoPlayer.htm";  // in "jsFile"
+const fs::path kFittingRoomPage = TemplatePageSource(0);
+const fs::path kVideoPage = TemplatePageSource(kVideoTemplateIndex);
 
 bool CopyReplacing(const fs::path& from, const fs::path& to) {
     return platform::FileExists(from) && platform::SaveCopyOfFile(from, to);
@@ -110,6 +112,87 @@ std::vector<std::string> SoundNames(const ProjectFile& project, const fs::path& 
     return names;
 }
 
+namespace {
+
+// The extension after the last '.', in lower case; empty when there is none.
+std::string LowerExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+bool OneOf(const std::string& ext, std::initializer_list<std::string_view> list) {
+    return std::find(list.begin(), list.end(), ext) != list.end();
+}
+
+// How an entry is named to the user: the part's name, else its picture's.
+std::string EntryName(const PartRecord& part) {
+    const std::string name = part.Name();
+    return name.empty() ? part.PictureName() : name;
+}
+
+}  // namespace
+
+bool BrowserPlaysVoice(std::string_view fileName) {
+    return OneOf(LowerExtension(fileName), {"mp3", "wav", "ogg", "oga", "opus", "m4a", "aac", "flac"});
+}
+
+bool PagePlaysVideo(std::string_view fileName) {
+    return OneOf(LowerExtension(fileName), {"mp4", "webm", "ogv", "ogg", "m4v"});
+}
+
+std::string WebSiteBuild::FailureText(std::string_view what, const fs::path& p, int err) const {
+    return std::string(what) + " " + platform::UserPath(p, m_base) + ": " +
+           platform::ErrorReason(err, platform::FileAccess::Read);
+}
+
+std::string WebSiteBuild::VoiceNotice(const PublishList& list, const fs::path& soundFolder) const {
+    std::vector<std::string> lines;
+    for (int e = 0; e < list.count; ++e) {
+        const PartRecord& part = PartAt(m_project, list.at(e).part);
+        const std::string voice = part.VoiceText();
+        if (voice.empty()) continue;
+        std::string line = "  " + EntryName(part) + ": " + voice;
+        if (!BrowserPlaysVoice(voice))
+            line += " (浏览器不能播放这种格式)";
+        else if (soundFolder.empty() || !IsUsableProjectName(voice) || !platform::FileExists(Join(soundFolder, voice)))
+            line += " (项目的“音乐及语音”里没有这个文件)";
+        else
+            continue;
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    if (lines.empty()) return {};
+    std::string text = "网页已经建立, 但以下语音在浏览器里不能播放 (网页上的“听介绍”会说“语音不能播放”):";
+    for (const std::string& l : lines) text += "\n" + l;
+    return text + "\n浏览器能播放 mp3、ogg 和 wav 格式的语音: 请把语音换成这些格式, "
+                  "放进项目的“音乐及语音”, 再在“试衣图片参数”的“语音文件”里选它。";
+}
+
+std::string WebSiteBuild::VideoNotice(const PublishList& list, const std::vector<std::string>& copied) const {
+    std::vector<std::string> lines;
+    for (int e = 0; e < list.count; ++e) {
+        const PartRecord& part = PartAt(m_project, list.at(e).part);
+        const std::string video = part.VoiceText();
+        std::string line = "  " + EntryName(part) + ": ";
+        if (video.empty())
+            line += "没有指定视频";
+        else if (std::find(copied.begin(), copied.end(), video) == copied.end())
+            line += video + " (项目的 videodb 目录里没有这个文件)";
+        else if (!PagePlaysVideo(video))
+            line += video + " (网页不能播放这种格式)";
+        else
+            continue;
+        lines.push_back(line);
+    }
+    if (lines.empty()) return {};
+    std::string text = "网页已经建立, 但以下条目没有可以播放的视频, 网页上只显示它们的图片:";
+    for (const std::string& l : lines) text += "\n" + l;
+    return text + "\n条目的视频是部件的“语音文件”: 在“试衣图片参数”的“语音文件”里选项目 videodb 目录里的视频 "
+                  "(网页能播放 mp4、webm 和 ogv 格式)。";
+}
+
 WebSiteBuild::WebSiteBuild(fs::path base, const ProjectFile& project, PictureWork& pictures)
     : m_base(std::move(base)), m_project(project), m_pictures(pictures) {}
 
@@ -135,10 +218,11 @@ bool WebSiteBuild::MakeFolder(const fs::path& folder, BuildReport& report) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!ec && fs::is_directory(folder, ec)) return true;
+    const int err = ec ? ec.value() : ENOTDIR;
     char text[64];
-    std::snprintf(text, sizeof text, ",%d>目录错!", ec ? ec.value() : ENOTDIR);
+    std::snprintf(text, sizeof text, ",%d>目录错! ", err);
     report.outcome = BuildOutcome::FolderFailed;
-    report.message = "创建<" + folder.string() + text;
+    report.message = "创建<" + platform::UserPath(folder, m_base) + text + platform::ErrorReason(err);
     return false;
 }
 
@@ -169,13 +253,19 @@ bool WebSiteBuild::Prepare(const WebPageSettings& s, BuildReport& report, Publis
     tpl = Join(root, s.templateName);
     std::error_code ec;
     if (!fs::is_directory(tpl, ec)) {
+        const fs::file_status st = fs::status(tpl, ec);
+        const int err = ec ? ec.value() : fs::exists(st) ? ENOTDIR : ENOENT;
         report.outcome = BuildOutcome::MissingTemplate;
-        report.message = "网页模板<" + s.templateName + ">没有安装 (" + root.string() + " 里没有它的目录), 网页没有建立!";
+        report.message = "网页模板<" + s.templateName + ">没有安装, 网页没有建立!\n" +
+                         FailureText("找不到模板目录", tpl, err);
         return false;
     }
     if (!platform::FileExists(tpl / page)) {
+        std::error_code pe;
+        const int err = fs::exists(tpl / page, pe) ? EISDIR : ENOENT;
         report.outcome = BuildOutcome::MissingTemplate;
-        report.message = "网页模板<" + s.templateName + ">不全 (没有 " + (tpl / page).string() + "), 网页没有建立!";
+        report.message = "网页模板<" + s.templateName + ">不全, 网页没有建立!\n" +
+                         FailureText("找不到模板的网页", tpl / page, err);
         return false;
     }
     if (output.is_relative()) output = m_base / output;
@@ -206,7 +296,7 @@ BuildReport WebSiteBuild::BuildFittingRoom(const WebPageSettings& s) {
     report.pagePath = Join(site, s.pageName + ".htm");
     if (UnscrambleTemplateFile(tpl / kFittingRoomPage, report.pagePath) != UnscrambleResult::Written) {
         report.outcome = BuildOutcome::WriteFailed;
-        report.message = "网页模板<" + (tpl / kFittingRoomPage).string() + ">读不到或网页写不进, 网页没有建立!";
+        report.message = "网页模板<" + platform::UserPath(tpl / kFittingRoomPage, m_base) + ">读不到或网页写不进, 网页没有建立!";
         return report;
     }
     for (auto [from, to] : {std::pair{"kzv_Const.js", "Const.js"}, std::pair{"kzv_mootools.v1.1.js", "mootools.v1.1.js"},
@@ -233,6 +323,9 @@ BuildReport WebSiteBuild::BuildFittingRoom(const WebPageSettings& s) {
         const fs::path soundFolder = projectFolder / "音乐及语音";
         for (const std::string& name : SoundNames(m_project, soundFolder))
             report.sounds += CopyReplacing(Join(soundFolder, name), Join(sounds, name));
+        report.notice = VoiceNotice(list, soundFolder);
+    } else {
+        report.notice = VoiceNotice(list, fs::path());
     }
     return report;
 }
@@ -241,7 +334,7 @@ BuildReport WebSiteBuild::BuildVideoPage(const WebPageSettings& s) {
     BuildReport report;
     PublishList list;
     fs::path tpl;
-    if (!Prepare(s, report, list, fs::path("jsFile") / kVideoPage, tpl)) return report;
+    if (!Prepare(s, report, list, kVideoPage, tpl)) return report;
     const fs::path site = report.siteFolder;
     const fs::path pictures = site / "java1img", scripts = site / "java1jsfile", videos = site / "videodb";
     for (const fs::path& f : {site, pictures, scripts, videos})
@@ -252,9 +345,9 @@ BuildReport WebSiteBuild::BuildVideoPage(const WebPageSettings& s) {
     for (const char* name : {"common2.js", "kzvPlayer2.0.js", "kzvplayer.css", "kzvplayer_block.css", "Player2.0.js"})
         CopyReplacing(js / name, scripts / name);
     report.pagePath = Join(site, s.pageName + ".htm");
-    if (!CopyReplacing(js / kVideoPage, report.pagePath)) {
+    if (!CopyReplacing(tpl / kVideoPage, report.pagePath)) {
         report.outcome = BuildOutcome::WriteFailed;
-        report.message = "网页模板<" + (js / kVideoPage).string() + ">读不到或网页写不进, 网页没有建立!";
+        report.message = "网页模板<" + platform::UserPath(tpl / kVideoPage, m_base) + ">读不到或网页写不进, 网页没有建立!";
         return report;
     }
     report.basicPictures = CopyBasicPictures(tpl, pictures);
@@ -270,11 +363,17 @@ BuildReport WebSiteBuild::BuildVideoPage(const WebPageSettings& s) {
         return report;
     }
     const fs::path projectFolder = ProjectFolder();
+    std::vector<std::string> copied;
     if (!projectFolder.empty()) {
         std::vector<fs::path> files = platform::ListFiles(projectFolder / "videodb", "*");
         if (files.size() > static_cast<std::size_t>(kMaxListedFiles)) files.resize(kMaxListedFiles);
-        for (const fs::path& f : files) report.videos += CopyReplacing(f, videos / f.filename());
+        for (const fs::path& f : files) {
+            if (!CopyReplacing(f, videos / f.filename())) continue;
+            ++report.videos;
+            copied.push_back(f.filename().string());
+        }
     }
+    report.notice = VideoNotice(list, copied);
     return report;
 }
 

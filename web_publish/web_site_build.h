@@ -11,6 +11,7 @@
 // are skipped. Main thread.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct BuildReport {
     int published = 0;
     bool cut = false;  // more than 62 publishable parts: the first 62 were published
     int pictures = 0, thumbnails = 0, basicPictures = 0, showPictures = 0, sounds = 0, videos = 0;
+    // For the user after a site was built (caption kBuildCaption): the voices
+    // of the page that a browser cannot play, or the entries of the video
+    // page that play no video. Empty when there is nothing to say.
+    std::string notice;
     bool ok() const { return outcome == BuildOutcome::Built; }
 };
 
@@ -65,6 +70,13 @@ std::vector<std::pair<std::string, std::string>> ShowPicturePairs(const project_
 // four fixed names. Names with a path in them are left out.
 std::vector<std::string> SoundNames(const project_editor::ProjectFile& project,
                                     const std::filesystem::path& soundFolder);
+
+// Whether browsers play a voice file of this name (by its extension: mp3,
+// ogg, wav and their kin; not wma or mid).
+bool BrowserPlaysVoice(std::string_view fileName);
+// Whether the video page plays a video file of this name (its script takes
+// mp4, webm, ogv, ogg and m4v; other entries show their picture).
+bool PagePlaysVideo(std::string_view fileName);
 
 // The project folder: the picture folder without its last part (empty when
 // the picture folder belongs to another machine).
@@ -91,6 +103,11 @@ private:
                  const std::filesystem::path& page, std::filesystem::path& templateDir);
     bool MakeFolder(const std::filesystem::path& folder, BuildReport& report);
     int CopyBasicPictures(const std::filesystem::path& templateDir, const std::filesystem::path& to);
+    // "<what> <file in the base>: <reason>" for a template file that cannot be read.
+    std::string FailureText(std::string_view what, const std::filesystem::path& p, int err) const;
+    // The notices of a built page (see BuildReport::notice).
+    std::string VoiceNotice(const PublishList& list, const std::filesystem::path& soundFolder) const;
+    std::string VideoNotice(const PublishList& list, const std::vector<std::string>& copiedVideos) const;
 
     std::filesystem::path m_base;
     const project_editor::ProjectFile& m_project;

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+namespace fs = std::filesystem;
+
 namespace web_publish {
 
 const std::vector<WebTemplate>& ShippedTemplates() {
@@ -11,13 +13,25 @@ const std::vector<WebTemplate>& ShippedTemplates() {
     return list;
 }
 
-std::vector<WebTemplate> OfferedTemplates(int mode) {
-    const std::vector<WebTemplate>& all = ShippedTemplates();
-    if (mode != kFittingRoomOnlyMode) return all;
-    return {all[0], all[1]};
+fs::path TemplatePageSource(int templateIndex) {
+    return fs::path(std::string(templateIndex == kVideoTemplateIndex ? kVideoPageSource : kFittingRoomPageSource));
 }
 
-int WebDialogModeFor(const std::filesystem::path& projectFolder) {
+bool IsTemplateInstalled(const fs::path& base, const WebTemplate& t) {
+    const fs::path folder = base / fs::path(std::string(kTemplateRootName)) / fs::path(std::string(t.name));
+    return platform::FileExists(folder / TemplatePageSource(t.index));
+}
+
+std::vector<WebTemplate> OfferedTemplates(int mode, const fs::path& base) {
+    const std::vector<WebTemplate>& all = ShippedTemplates();
+    const std::size_t considered = mode == kFittingRoomOnlyMode ? 2 : all.size();
+    std::vector<WebTemplate> offered;
+    for (std::size_t i = 0; i < considered; ++i)
+        if (IsTemplateInstalled(base, all[i])) offered.push_back(all[i]);
+    return offered;
+}
+
+int WebDialogModeFor(const fs::path& projectFolder) {
     if (!projectFolder.empty() && !platform::ListFiles(projectFolder / "videodb", "*").empty()) return 0;
     return kFittingRoomOnlyMode;
 }

@@ -1,8 +1,8 @@
 # Pavanel's demo content, included by demo/CMakeLists.txt (which collects
 # demo_outputs): the stage editor's two icons, a reference picture in
 # "KZV背景图片", the manual page, and (from the tool pavanel_demo) the builder
-# settings record and the series project's voices. The series project itself,
-# "2010秋冬女装", is one of DEMO_PROJECTS.
+# settings record and the system sounds. The series project itself,
+# "2010秋冬女装", is one of DEMO_PROJECTS, with its voices.
 add_executable(pavanel_demo ${CMAKE_CURRENT_SOURCE_DIR}/pavanel/pavanel_demo.cpp)
 target_link_libraries(pavanel_demo PRIVATE project_editor_core platform)
 set_target_properties(pavanel_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -34,8 +34,8 @@ add_custom_command(
   OUTPUT ${pavanel_stamp}
   COMMAND pavanel_demo ${DEMO_BASE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${pavanel_stamp}
-  DEPENDS pavanel_demo ${DEMO_BASE_DIR}/KZV网页项目文件/2010秋冬女装.dm3
-  COMMENT "Writing demo-base/sysSetInfo.sy3 and the series project's voices"
+  DEPENDS pavanel_demo
+  COMMENT "Writing demo-base/sysSetInfo.sy3 and the system sounds"
   VERBATIM)
 list(APPEND demo_outputs ${pavanel_stamp})
 

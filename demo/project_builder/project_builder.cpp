@@ -7,7 +7,8 @@
 // A basic project goes to "<BASE>/服饰搭配基本项目/<name>.dm3", a web project to
 // "<BASE>/KZV网页项目文件/<name>.dm3" through the store's own save. Every item
 // gets one show picture, "<picture>_展示.jpg", in the project's "展示及说明图片";
-// an item with a voice names its file in the project's "音乐及语音".
+// an item with a voice names its file in the project's "音乐及语音", one with a
+// video its file in the project's "videodb".
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,10 @@ void Build(const fs::path& description, const fs::path& base, const fs::path& or
                 if (!fs::exists(base / projectFolder / "音乐及语音" / item.voice))
                     Fail("no voice file " + item.voice);
                 if (!part.SetVoiceText(item.voice)) Fail("the voice name " + item.voice + " is too long for its field");
+            }
+            if (!item.video.empty()) {
+                if (!fs::exists(base / projectFolder / "videodb" / item.video)) Fail("no video file " + item.video);
+                if (!part.SetVoiceText(item.video)) Fail("the video name " + item.video + " is too long for its field");
             }
             part.SetPictureKind('P');
             int width = 0, height = 0, left = 0, top = 0;

@@ -54,8 +54,21 @@ DemoProject ReadDemoProject(std::istream& in) {
             for (DemoItem& item : project.items)
                 if (item.picture == picture) owner = &item;
             if (!owner) fail("a voice for no item");
+            if (!owner->video.empty()) fail("the item has a video in its voice text");
             owner->voice = file;
             owner->voiceText = text;
+        } else if (key == "video") {
+            std::string picture, file;
+            if (!(fields >> picture >> file)) fail("a video needs picture and file");
+            const bool plain = file.find_first_of("/\\") == std::string::npos && file.size() > 5 &&
+                               file.compare(file.size() - 5, 5, ".webm") == 0;
+            if (!plain) fail("the video file must be a plain name ending in .webm");
+            DemoItem* owner = nullptr;
+            for (DemoItem& item : project.items)
+                if (item.picture == picture) owner = &item;
+            if (!owner) fail("a video for no item");
+            if (!owner->voice.empty()) fail("the item has a voice in its voice text");
+            owner->video = file;
         } else {
             fail("unknown line");
         }

@@ -13,6 +13,10 @@
 //                                   the item's voice file in the project's
 //                                   "音乐及语音", spoken from the text (the
 //                                   rest of the line) at build time
+//   video <picture> <file.webm>     the item's video in the project's
+//                                   "videodb", made at build time from its
+//                                   show picture; the item's voice text
+//                                   names it, as the video page reads it
 //
 // Every item's picture is the painted part of its drawing at kPictureScale
 // pixels per drawing unit, cropped on the grid of the whole drawing (the
@@ -37,6 +41,7 @@ struct DemoItem {
     int depth = 0;        // stage slot, 1 (front) .. 99 (back)
     std::string name, goodsCode, price, link;
     std::string voice, voiceText;  // voice file name and what it says; empty when none
+    std::string video;             // video file name in "videodb"; empty when none
     int category = -1;    // index of the category it follows
 };
 
@@ -50,8 +55,10 @@ struct DemoProject {
 };
 
 // Throws std::runtime_error with the line number on a line it cannot read,
-// an item before the first category, a depth outside 1..99, or a voice for
-// no item, without text, or whose file is not a plain ".wav" name.
+// an item before the first category, a depth outside 1..99, a voice for no
+// item, without text, or whose file is not a plain ".wav" name, or a video for
+// no item, for an item with a voice (both live in its voice text), or whose
+// file is not a plain ".webm" name.
 DemoProject ReadDemoProject(std::istream& in);
 
 // Stage position of an item's top-left corner from its origin.

@@ -165,7 +165,38 @@ TEST(DemoProjects, ReadBackThroughTheProjectReaderAsDescribed) {
         EXPECT_TRUE(fs::is_directory(stored)) << f.header.PictureFolder();
         EXPECT_TRUE(fs::equivalent(stored, p.folder / pe::kPictureSubfolderName));
     }
-    EXPECT_EQ(names, (std::set<std::string>{"女装", "男装", "童装", "饰品", "春夏通勤搭配 web", "2010秋冬女装 web"}));
+    EXPECT_EQ(names, (std::set<std::string>{"女装", "男装", "童装", "饰品", "春夏通勤搭配 web", "2010秋冬女装 web",
+                                            "秋冬新品视频 web"}));
+}
+
+// A project whose items have videos: each item's voice text names its video,
+// a WebM file (VP9, as browsers play it) in the project's "videodb", which is
+// what makes Pavanel offer the video page.
+TEST(DemoProjects, ItemsWithAVideoNameAWebMInTheProjectsVideoFolder) {
+    int videos = 0;
+    for (const fs::path& d : Descriptions()) {
+        const Loaded p = Load(d);
+        const pe::ProjectFile& f = *p.file;
+        for (const demo::DemoItem& w : p.description.items) {
+            if (w.video.empty()) continue;
+            SCOPED_TRACE(p.description.name + "/" + w.picture);
+            ++videos;
+            EXPECT_TRUE(w.voice.empty());
+            const auto rows = ItemRows(f);
+            const auto at = std::find_if(rows.begin(), rows.end(), [&](int r) {
+                return f.parts[static_cast<std::size_t>(r)].PictureName() == w.picture;
+            });
+            ASSERT_NE(at, rows.end());
+            EXPECT_EQ(f.parts[static_cast<std::size_t>(*at)].VoiceText(), w.video);
+            std::ifstream in(p.folder / "videodb" / w.video, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            ASSERT_GT(bytes.size(), 10000u);
+            EXPECT_EQ(bytes.substr(0, 4), "\x1A\x45\xDF\xA3");  // an EBML file
+            EXPECT_NE(bytes.find("webm"), std::string::npos);
+            EXPECT_NE(bytes.find("V_VP9"), std::string::npos);
+        }
+    }
+    EXPECT_GE(videos, 2);
 }
 
 // Every voice line gives its item a spoken WAV file in the project's
@@ -212,6 +243,9 @@ TEST(DemoProjects, GarmentProjectsPutTheModelFirstAndTheButtonsWordsAfterIt) {
         SCOPED_TRACE(d.filename().string());
         const Loaded p = Load(d);
         const auto& want = p.description;
+        // The video project shows garments on a screen, not on a model.
+        if (std::any_of(want.items.begin(), want.items.end(), [](const demo::DemoItem& i) { return !i.video.empty(); }))
+            continue;
         int model = 0, others = 0;
         for (const auto& item : want.items) (item.category == 0 && want.name != "饰品" ? model : others) += 1;
         EXPECT_GE(others, 8);
@@ -273,7 +307,7 @@ TEST(DemoProjects, GarmentsLandOnTheModelOfTheirProject) {
     // earrings reach past the head. Animals and gifts stand beside the model.
     const std::map<std::string, std::string> modelOf = {
         {"女装", "女装"}, {"男装", "男装"}, {"童装", "童装"}, {"春夏通勤搭配", "春夏通勤搭配"}, {"2010秋冬女装", "2010秋冬女装"},
-        {"饰品", "女装"}};
+        {"饰品", "女装"}, {"秋冬新品视频", "2010秋冬女装"}};
     std::map<std::string, Loaded> loaded;
     for (const fs::path& d : Descriptions()) {
         Loaded p = Load(d);

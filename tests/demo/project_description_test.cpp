@@ -51,6 +51,14 @@ TEST(DemoDescription, AVoiceLineGivesItsItemAFileAndTheTextToSpeak) {
     EXPECT_EQ(p.items[1].voiceText, "白色棉衬衫，纯棉面料, 一百五十九元。");
 }
 
+TEST(DemoDescription, AVideoLineNamesItsItemsVideo) {
+    std::istringstream in("project p web\nfigure 0 0 1\ncategory c\nitem a a.svg 45 n c 1\nvideo a 走秀.webm\n");
+    const auto p = ReadDemoProject(in);
+    ASSERT_EQ(p.items.size(), 1u);
+    EXPECT_EQ(p.items[0].video, "走秀.webm");
+    EXPECT_TRUE(p.items[0].voice.empty());
+}
+
 TEST(DemoDescription, RefusesLinesItCannotUse) {
     const std::string head = "project p web\nfigure 0 0 1\ncategory c\n";
     const char* bad[] = {
@@ -65,6 +73,12 @@ TEST(DemoDescription, RefusesLinesItCannotUse) {
         "item a a.svg 45 n c 1\nvoice a ../a.wav 你好\n",  // not a plain name
         "item a a.svg 45 n c 1\nvoice a a.mp3 你好\n",     // spoken voices are WAV files
         "voice a a.wav 你好\n",                             // before its item
+        "item a a.svg 45 n c 1\nvideo b b.webm\n",          // a video for no item
+        "item a a.svg 45 n c 1\nvideo a a.mp4\n",           // videos are WebM files
+        "item a a.svg 45 n c 1\nvideo a ../a.webm\n",       // not a plain name
+        "item a a.svg 45 n c 1\nvideo a\n",                 // no file
+        "item a a.svg 45 n c 1\nvoice a a.wav 你好\nvideo a a.webm\n",  // one voice text for both
+        "item a a.svg 45 n c 1\nvideo a a.webm\nvoice a a.wav 你好\n",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

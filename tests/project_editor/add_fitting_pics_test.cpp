@@ -338,6 +338,10 @@ TEST(AddFittingPics, RenamingACategoryCountsAsAChange) {
     EXPECT_FALSE(dlg.RenameCategory(1, "x")) << "not a caption row";
     EXPECT_TRUE(dlg.RenameCategory(0, std::string(40, 'x') + "一二三四五六七八九十一二"));
     EXPECT_EQ(d.store.Part(0).Name(), std::string(40, 'x') + "一二三四五六七八九十") << "60 bytes";
+    // A name the project file cannot hold changes nothing.
+    EXPECT_FALSE(dlg.RenameCategory(0, "한국"));
+    EXPECT_EQ(d.store.Part(0).Name(), std::string(40, 'x') + "一二三四五六七八九十");
+    EXPECT_EQ(d.store.ModifiedCounter(), 2);
 }
 
 }  // namespace

@@ -77,6 +77,57 @@ TEST_F(PartParamsTest, SaveCutsOnCharacterBoundariesAndClampsTheDepth) {
     EXPECT_EQ(platform::GbkToUtf8(dm3test::Text(p.bytes, 437, 26)), "介绍介绍介绍介绍介绍介绍");
 }
 
+// Typed texts the project file cannot hold are refused, each by its field's
+// label and its characters; a refused save writes nothing at all.
+TEST_F(PartParamsTest, TextsTheFileCannotHoldAreRefusedAndNothingIsSaved) {
+    PartParams params(store(), slots());
+    ASSERT_TRUE(params.SetPartIndex(4));
+    const PartParamTexts opened = params.Init();
+    const auto before = testsupport::ReadAll(File());
+    struct Case { PartTextField field; std::string text; std::string said; };
+    const Case cases[] = {
+        {PartTextField::Name, "김한A", "商品名称不能保存: 其中的“김한”"},
+        {PartTextField::GoodsCode, "A😀1", "商品代号不能保存: 其中的“😀”"},
+        {PartTextField::Price, "12€₩", "商品单价不能保存: 其中的“₩”"},  // GBK holds the euro sign
+        {PartTextField::WebLink, "http://例.한", "WEB链接不能保存: 其中的“한”"},
+        {PartTextField::Voice, "소개.wav", "语音文件不能保存: 其中的“소개”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PartParamTexts t = opened;
+        t.depth = "60";
+        (c.field == PartTextField::Name        ? t.name
+         : c.field == PartTextField::GoodsCode ? t.goodsCode
+         : c.field == PartTextField::Price     ? t.price
+         : c.field == PartTextField::WebLink   ? t.webLink
+                                               : t.voice) = c.text;
+        const auto refused = UnstorableTexts(t);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].first, c.field);
+        EXPECT_EQ(refused[0].second.rfind(c.said, 0), 0u) << refused[0].second;
+        std::string error;
+        EXPECT_EQ(params.Save(t, "1:1", &error), SaveResult::Failed);
+        EXPECT_EQ(error, refused[0].second);
+        EXPECT_EQ(testsupport::ReadAll(File()), before);
+        EXPECT_EQ(store().Part(4).Depth(), 40);
+    }
+    // Several at once, in the order the dialog shows them.
+    PartParamTexts t = opened;
+    t.voice = "한.wav";
+    t.name = "한";
+    const auto refused = UnstorableTexts(t);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].first, PartTextField::Name);
+    EXPECT_EQ(refused[1].first, PartTextField::Voice);
+    EXPECT_TRUE(UnstorableTexts(opened).empty());
+
+    // A picked show-picture name the file cannot hold keeps the old string.
+    store().Face(4).SetFaceCountLetter('1');
+    ASSERT_EQ(params.ApplyListPick(1, 0, "正面"), ListPickResult::Applied);
+    EXPECT_EQ(params.ApplyListPick(1, 0, "정면"), ListPickResult::Unstorable);
+    EXPECT_EQ(store().GetFaceString(4, 1, 0), "正面");
+}
+
 TEST_F(PartParamsTest, DepthChangeReleasesTheOldSlotAndScalesFollowTheChoice) {
     const int oldSlot = DepthToSlot(40, SlotRange::FromZero);
     slots().Slot(oldSlot).used = slots().Slot(oldSlot).shown = 'Y';
@@ -229,6 +280,14 @@ TEST(PictureLists, ListsLeaveOutSystemFilesAndPicksKeepAllButTheLastExtension) {
     dir.write(fs::path("音乐及语音") / "background_music.mid", std::string("x"));
     dir.write(fs::path("音乐及语音") / "介绍.wav", std::string("x"));
     EXPECT_EQ(ListVoiceFiles(dir / "音乐及语音"), (std::vector<std::string>{"介绍.wav"}));
+    // The voice choice: with a "videodb" folder its videos follow, each name once.
+    EXPECT_EQ(ListVoiceChoices(dir.path()), (std::vector<std::string>{"介绍.wav"}));
+    dir.write(fs::path("videodb") / "走秀.webm", std::string("x"));
+    dir.write(fs::path("videodb") / "介绍.wav", std::string("x"));
+    dir.write(fs::path("videodb") / "a.mp4", std::string("x"));
+    EXPECT_EQ(ListVoiceChoices(dir.path()), (std::vector<std::string>{"介绍.wav", "a.mp4", "走秀.webm"}));
+    // A picked name the file cannot hold stays as it is, to be refused.
+    EXPECT_EQ(PickResultName("정면.jpg"), "정면");
     EXPECT_EQ(VoiceExtension("介绍.wav"), "wav");
     EXPECT_EQ(VoiceExtension("a.mpeg"), "mpe");
     EXPECT_EQ(VoiceExtension("plain"), "mp3");

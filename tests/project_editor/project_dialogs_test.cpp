@@ -164,6 +164,7 @@ TEST_F(ProjectDialogs, CreateRefusesOrAsksAndKeepsWhatIsThere) {
         {"C:项目", CreateOutcome::NotPlainName}, {"问号?", CreateOutcome::NotPlainName},
         {"换\n行", CreateOutcome::NotPlainName},
         {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一", CreateOutcome::NotPlainName},
+        {"한국新款", CreateOutcome::NotPlainName},  // the settings record keeps the name in GBK
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
@@ -172,6 +173,9 @@ TEST_F(ProjectDialogs, CreateRefusesOrAsksAndKeepsWhatIsThere) {
         EXPECT_FALSE(r.message.empty());
         if (c.outcome == CreateOutcome::EmptyName) {
             EXPECT_EQ(r.message, "项目名不能为空!");
+        }
+        if (std::string(c.name) == "한국新款") {
+            EXPECT_EQ(r.message, "项目名不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
         }
     }
     EXPECT_TRUE(ListProjectNames(base).empty());

@@ -1,15 +1,19 @@
 """Opens a published web page in headless Chromium through chromedriver
 (WebDriver over loopback HTTP) and reports what a visitor would see.
 
-Usage: browser_check.py URL SCREENSHOT [CLICK_SELECTOR [X,Y ...]]
+Usage: browser_check.py [--play] URL SCREENSHOT [CLICK_SELECTOR [X,Y ...]]
 
 Loads URL, waits for the page and its pictures, records the console's
 errors and the pictures that did not load, reads the colours at the given
-points of the page (before the click), clicks the element of CLICK_SELECTOR,
-reads the same points again and saves the screenshot after the click as
-SCREENSHOT (PNG). Prints one fact a line:
+points of the page (before the click), clicks the element of CLICK_SELECTOR
+(several selectors separated by "||" are clicked one after another), reads
+the same points again and saves the screenshot after the click as
+SCREENSHOT (PNG). With --play, every video or audio element of the page and
+every sound the page started is played (as a visitor pressing play) for a
+while and reported. Prints one fact a line:
   error MESSAGE / broken URL / stage LEFT TOP / before I R G B / after I R G B /
-  worn ENTRY / title TEXT / failure WHY
+  worn ENTRY / title TEXT / note TEXT / media TAG TIME ERROR PAUSED SRC /
+  failure WHY
 Exit status 0 when the browser could be driven at all, 2 otherwise.
 """
 import base64
@@ -105,16 +109,54 @@ def report(result):
             print(key, i, *(px or [-1, -1, -1]))
     for w in result.get("worn", []):
         print("worn", w)
+    for n in result.get("notes", []):
+        print("note", n.replace("\n", " "))
+    for m in result.get("media", []):
+        print("media", m["tag"], "%.3f" % m["time"], m["error"], 1 if m["paused"] else 0, m["src"])
     if "title" in result:
         print("title", result["title"])
     if "failure" in result:
         print("failure", result["failure"].replace("\n", " "))
 
 
+# Keeps every media element the page plays, in the DOM or not (new Audio()).
+WATCH_MEDIA_JS = """
+window.kzvPlayed = window.kzvPlayed || [];
+if (!HTMLMediaElement.prototype.kzvWatched) {
+  var play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    if (window.kzvPlayed.indexOf(this) < 0) window.kzvPlayed.push(this);
+    return play.apply(this, arguments);
+  };
+  HTMLMediaElement.prototype.kzvWatched = true;
+}
+"""
+
+# Plays what is not playing yet (the page's own video controls are pressed
+# so), then reports each element once it has played a while or failed.
+PLAY_MEDIA_JS = """
+var all = Array.from(document.querySelectorAll('video, audio'));
+window.kzvPlayed.forEach(function (m) { if (all.indexOf(m) < 0) all.push(m); });
+all.forEach(function (m) { if (m.paused && !m.error) { var p = m.play(); if (p) p.catch(function () {}); } });
+return all.length;
+"""
+MEDIA_STATE_JS = """
+var all = Array.from(document.querySelectorAll('video, audio'));
+window.kzvPlayed.forEach(function (m) { if (all.indexOf(m) < 0) all.push(m); });
+return all.map(function (m) {
+  return { tag: m.tagName.toLowerCase(), time: m.currentTime, error: m.error ? m.error.code : 0,
+           paused: m.paused, src: m.currentSrc || m.src || "" };
+});
+"""
+
+
 def main():
-    url, shot = sys.argv[1], sys.argv[2]
-    selector = sys.argv[3] if len(sys.argv) > 3 else ""
-    points = [tuple(int(v) for v in a.split(",")) for a in sys.argv[4:]]
+    args = sys.argv[1:]
+    play_media = "--play" in args
+    args = [a for a in args if a != "--play"]
+    url, shot = args[0], args[1]
+    selector = args[2] if len(args) > 2 else ""
+    points = [tuple(int(v) for v in a.split(",")) for a in args[3:]]
     port = free_port()
     profile = tempfile.mkdtemp(prefix="web-check-")
     driver = subprocess.Popen(["chromedriver", "--port=%d" % port],
@@ -136,6 +178,7 @@ def main():
                 "args": ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                          "--window-size=1200,900", "--force-device-scale-factor=1", "--hide-scrollbars",
                          "--no-first-run", "--disable-extensions", "--disable-background-networking",
+                         "--autoplay-policy=no-user-gesture-required",
                          "--user-data-dir=" + profile]}}}}
         session = call(base, "POST", "/session", caps)["sessionId"]
         s = "/session/" + session
@@ -160,10 +203,13 @@ def main():
             absolute = [(stage[0] + x, stage[1] + y) for x, y in points]
             before = base64.b64decode(call(base, "GET", s + "/screenshot"))
             result["before"] = pixels(before, absolute)
-            if selector:
-                el = call(base, "POST", s + "/element", {"using": "css selector", "value": selector})
+            call(base, "POST", s + "/execute/sync", {"script": WATCH_MEDIA_JS, "args": []})
+            for one in [c.strip() for c in selector.split("||") if c.strip()]:
+                el = call(base, "POST", s + "/element", {"using": "css selector", "value": one})
                 el_id = list(el.values())[0]
                 call(base, "POST", s + "/element/" + el_id + "/click", {})
+                time.sleep(0.2)
+            if selector:
                 for _ in range(50):
                     if call(base, "POST", s + "/execute/sync", {"script":
                             "return Array.from(document.images).every(function (i) { return i.complete; });", "args": []}):
@@ -175,6 +221,18 @@ def main():
                     ".map(function (i) { return i.src; });", "args": []})
             result["worn"] = call(base, "POST", s + "/execute/sync", {"script":
                 "return Array.from(document.querySelectorAll('.kzv-worn')).map(function (i) { return Number(i.dataset.entry); });",
+                "args": []})
+            if play_media:
+                call(base, "POST", s + "/execute/sync", {"script": PLAY_MEDIA_JS, "args": []})
+                # Until every element has played a second or failed (at most 15 s).
+                for _ in range(150):
+                    state = call(base, "POST", s + "/execute/sync", {"script": MEDIA_STATE_JS, "args": []})
+                    if state and all(m["error"] or m["time"] >= 1.0 or (m["paused"] and m["time"] > 0) for m in state):
+                        break
+                    time.sleep(0.1)
+                result["media"] = call(base, "POST", s + "/execute/sync", {"script": MEDIA_STATE_JS, "args": []})
+            result["notes"] = call(base, "POST", s + "/execute/sync", {"script":
+                "return Array.from(document.querySelectorAll('.kzv-note')).map(function (n) { return n.textContent; });",
                 "args": []})
             after = base64.b64decode(call(base, "GET", s + "/screenshot"))
             result["after"] = pixels(after, absolute)

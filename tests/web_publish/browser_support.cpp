@@ -36,8 +36,9 @@ bool BrowserAvailable() {
 }
 
 BrowserReport CheckPageInBrowser(const std::string& url, const std::filesystem::path& screenshot,
-                                 const std::string& clickSelector, const std::vector<std::array<int, 2>>& points) {
-    std::string command = "/usr/bin/python3 " + Quote(BROWSER_CHECK_SCRIPT) + " " + Quote(url) + " " +
+                                 const std::string& clickSelector, const std::vector<std::array<int, 2>>& points,
+                                 bool play) {
+    std::string command = "/usr/bin/python3 " + Quote(BROWSER_CHECK_SCRIPT) + (play ? " --play " : " ") + Quote(url) + " " +
                           Quote(screenshot.string()) + " " + Quote(clickSelector);
     for (const auto& p : points) command += " " + std::to_string(p[0]) + "," + std::to_string(p[1]);
     int rc = 0;
@@ -58,6 +59,16 @@ BrowserReport CheckPageInBrowser(const std::string& url, const std::filesystem::
         else if (key == "failure") r.failure = rest;
         else if (key == "stage") std::istringstream(rest) >> r.stage[0] >> r.stage[1];
         else if (key == "worn") r.worn.push_back(std::atoi(rest.c_str()));
+        else if (key == "note") r.notes.push_back(rest);
+        else if (key == "media") {
+            PlayedMedia m;
+            int paused = 1;
+            std::istringstream in2(rest);
+            in2 >> m.tag >> m.time >> m.error >> paused;
+            std::getline(in2 >> std::ws, m.src);
+            m.paused = paused != 0;
+            r.media.push_back(m);
+        }
         else if (key == "before" || key == "after") {
             int i;
             std::array<int, 3> c{};

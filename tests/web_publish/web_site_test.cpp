@@ -158,20 +158,84 @@ TEST_F(WebSite, RefusalsAndFailuresMakeNoPage) {
     m_base.write("输出/春季试衣间", "a file");
     r = Build();
     EXPECT_EQ(r.outcome, BuildOutcome::FolderFailed);
-    EXPECT_EQ(r.message.rfind("创建<" + (m_base.path() / "输出/春季试衣间").string() + ",", 0), 0u) << r.message;
-    EXPECT_NE(r.message.find(">目录错!"), std::string::npos);
+    // The folder by its place in the base, the reason in Chinese.
+    EXPECT_EQ(r.message.rfind("创建<输出/春季试衣间,", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find(">目录错! 路径中有一项不是文件夹"), std::string::npos) << r.message;
 
     // A template that is not installed, and one without its page: refused
-    // with the template's name before anything is made.
+    // with the template's name before anything is made, the missing folder
+    // or page named by its place in the base and the reason in Chinese.
     m_settings.outputFolder = (m_base.path() / "输出2").string();
-    for (const char* name : {"说明书模式", "网页试衣间[下标]模板"}) {
+    struct Missing { const char* name; const char* said; };
+    for (const Missing& c : {Missing{"说明书模式", "没有安装, 网页没有建立!\n找不到模板目录 KZV网页项目模板/说明书模式: 文件不存在"},
+                             Missing{"网页试衣间[下标]模板", "不全, 网页没有建立!\n找不到模板的网页 "
+                                                             "KZV网页项目模板/网页试衣间[下标]模板/kzv_FittoraWeb.htm: 文件不存在"}}) {
         fs::remove(m_base.path() / "KZV网页项目模板/网页试衣间[下标]模板/kzv_FittoraWeb.htm");
-        m_settings.templateName = name;
+        m_settings.templateName = c.name;
         r = Build();
-        EXPECT_EQ(r.outcome, BuildOutcome::MissingTemplate) << name;
-        EXPECT_NE(r.message.find(std::string("网页模板<") + name + ">"), std::string::npos) << r.message;
-        EXPECT_FALSE(fs::exists(m_base.path() / "输出2")) << name;
+        EXPECT_EQ(r.outcome, BuildOutcome::MissingTemplate) << c.name;
+        EXPECT_EQ(r.message, std::string("网页模板<") + c.name + ">" + c.said);
+        EXPECT_FALSE(fs::exists(m_base.path() / "输出2")) << c.name;
     }
+}
+
+// A site is built whatever its voices and videos; what its page cannot play
+// is named: voices in a format browsers do not play or not found, and on the
+// video page entries that name no video that was copied or one the page does
+// not play.
+TEST_F(WebSite, TheNoticeNamesVoicesAndVideosThePageCannotPlay) {
+    ProjectFile& p = *m_project;
+    m_base.write("春装店/音乐及语音/top1.wav", "w");
+    m_base.write("春装店/音乐及语音/介绍.wma", "w");
+    m_base.write("春装店/音乐及语音/曲子.MID", "m");
+    m_base.write("春装店/音乐及语音/说明.MP3", "m");
+    struct Voices { const char* model; const char* top2; const char* skirt; std::vector<std::string> named; };
+    const Voices cases[] = {
+        {"", "", "", {}},
+        {"说明.MP3", "top1.wav", "", {}},  // extensions in any case
+        {"介绍.wma", "曲子.MID", "没有.mp3",
+         {"  model: 介绍.wma (浏览器不能播放这种格式)", "  skirt: 没有.mp3 (项目的“音乐及语音”里没有这个文件)",
+          "  top2: 曲子.MID (浏览器不能播放这种格式)"}},
+        {"介绍.wma", "介绍.wma", "", {"  model: 介绍.wma (浏览器不能播放这种格式)", "  top2: 介绍.wma (浏览器不能播放这种格式)"}},
+    };
+    for (const Voices& c : cases) {
+        p.parts[1].SetVoiceText(c.model);
+        p.parts[4].SetVoiceText(c.top2);
+        p.parts[5].SetVoiceText(c.skirt);
+        const BuildReport r = Build();
+        ASSERT_TRUE(r.ok()) << r.message;
+        EXPECT_TRUE(platform::FileExists(r.pagePath));
+        if (c.named.empty()) {
+            EXPECT_EQ(r.notice, "") << c.model;
+            continue;
+        }
+        std::string want = "网页已经建立, 但以下语音在浏览器里不能播放 (网页上的“听介绍”会说“语音不能播放”):";
+        for (const std::string& l : c.named) want += "\n" + l;
+        EXPECT_EQ(r.notice.substr(0, want.size() + 1), want + "\n") << r.notice;
+    }
+
+    // The video page: top1 names a copied WebM; the others no video, one
+    // that is not there, and one the page does not play.
+    m_base.write("春装店/videodb/走秀.webm", "webm");
+    m_base.write("春装店/videodb/旧片.avi", "avi");
+    p.parts[1].SetVoiceText("");
+    p.parts[3].SetVoiceText("走秀.webm");
+    p.parts[4].SetVoiceText("旧片.avi");
+    p.parts[5].SetVoiceText("不在.mp4");
+    m_settings.templateName = "视频播放模板";
+    m_settings.templateIndex = kVideoTemplateIndex;
+    BuildReport r = Build();
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.videos, 2);
+    const std::string lines = "网页已经建立, 但以下条目没有可以播放的视频, 网页上只显示它们的图片:\n"
+                              "  model: 没有指定视频\n"
+                              "  skirt: 不在.mp4 (项目的 videodb 目录里没有这个文件)\n"
+                              "  top2: 旧片.avi (网页不能播放这种格式)\n";
+    EXPECT_EQ(r.notice.substr(0, lines.size()), lines) << r.notice;
+    for (int part : {1, 4, 5}) p.parts[static_cast<std::size_t>(part)].SetVoiceText("走秀.webm");
+    r = Build();
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.notice, "");
 }
 
 TEST_F(WebSite, ListingsSkipFoldersAndAreSortedBeforeTheirCaps) {

@@ -236,10 +236,17 @@ TEST_F(PavanelWindow, PlacesDragsDrawsStoresAndSaves) {
 
 TEST_F(PavanelWindow, VoicesPlayOrSaySoAndLinksOpen) {
     CProjectStore& store = CProjectStore::Instance();
-    m_view->LeftDown(Centre(CellOf(m_view, "燕麦色开衫").picture));
-    m_view->RunCommand(kIdSound);
-    EXPECT_TRUE(m_boxes.shown().empty()) << "the WAV voice plays";
-    m_view->LeftDown(Centre(CellOf(m_view, "驼色风衣").picture));
+    // The demo's spoken voices play.
+    for (const char* picture : {"燕麦色开衫", "驼色风衣"}) {
+        m_view->LeftDown(Centre(CellOf(m_view, picture).picture));
+        m_view->RunCommand(kIdSound);
+        EXPECT_TRUE(m_boxes.shown().empty()) << picture << ": the WAV voice plays";
+    }
+    // A voice in a format nothing here plays: the program says so.
+    const std::vector<std::uint8_t> wma = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    ASSERT_TRUE(platform::SaveFileAtomic(m_base.path() / kSeries / "音乐及语音" / "风衣介绍.wma", wma));
+    store.Part(CellOf(m_view, "驼色风衣").part).SetVoiceText("风衣介绍.wma");
     m_view->RunCommand(kIdSound);
     ASSERT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_NE(m_boxes.shown().back().text.find("无法播放声音文件: 风衣介绍.wma"), std::string::npos) << m_boxes.shown().back().text;
@@ -689,6 +696,45 @@ TEST_F(PavanelWindow, ProcessingModeGivesAndTakesAddPicturesAndAnAddShowsEveryCa
     EXPECT_EQ(m_view->previewPart(), coat + 1) << "the preview keeps the current slot's part";
     EXPECT_EQ(m_view->editor().selectedPart(), boots + 1);
     Shot("after-add");
+}
+
+// A category name the project file cannot hold, pasted into "分类名:" through
+// the X server, is refused with a message: the box shows the category's name
+// again and nothing changes; a name it can hold renames the category.
+TEST_F(PavanelWindow, ACategoryNameTheFileCannotHoldIsRefused) {
+    CProjectStore& store = CProjectStore::Instance();
+    int caption = -1;
+    for (int i = 0; i < store.PartCount() && caption < 0; ++i)
+        if (store.Part(i).RowType() == 'T') caption = i;
+    ASSERT_GE(caption, 0);
+    const std::string name = store.Part(caption).Name();
+    testsupport::ClickOn(m_view->control(kIdProcessing));
+    std::vector<std::string> shown;
+    const bool seen = WithAddDialog([&] { testsupport::ClickOn(m_view->control(kIdAddPictures)); },
+                                    [&](CAddFittingPicDlg& dlg) {
+        auto* combo = static_cast<wxComboBox*>(dlg.FindWindow(kIdCategoryCombo));
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        ASSERT_EQ(combo->GetValue().utf8_string(), name);
+        for (const char* typed : {"한국외투", "秋冬外套"}) {
+            testsupport::ClickOn(combo);
+            ASSERT_TRUE(testsupport::DeliverUntil([&] { return wxWindow::FindFocus() == combo; }));
+            testsupport::XPressKey('a', wxMOD_CONTROL);
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(typed)));
+                wxTheClipboard->Close();
+            }
+            testsupport::XPressKey('v', wxMOD_CONTROL);
+            ASSERT_TRUE(testsupport::DeliverUntil([&] { return combo->GetValue() == wxString::FromUTF8(typed); }));
+            testsupport::ClickOn(dlg.FindWindow(kIdCategoryName));
+            testsupport::DeliverEvents(100);
+            shown.push_back(combo->GetValue().utf8_string());
+        }
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, (std::vector<std::string>{name, "秋冬外套"}));
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].text, "分类名不能保存: 其中的“한국외투”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(store.Part(caption).Name(), "秋冬外套");
 }
 
 TEST_F(PavanelWindow, TheAddPicturesDialogListsChineseNamesInStoredOrderAndLeavesOnEscapeOrItsCloseBox) {

@@ -6,11 +6,14 @@
 // converted. Screens go to screens/pavanel-dialog-*.png.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -20,6 +23,7 @@
 #include "platform/image/picture_io.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_dialog.h"
 #include "project_editor/pavanel_frame.h"
 #include "project_editor/pavanel_view.h"
 #include "project_editor/picture_list_dlgs.h"
@@ -108,7 +112,9 @@ protected:
     testsupport::TempDir m_base;
     fs::path m_screens;
     std::unique_ptr<testsupport::ScopedCwd> m_cwd;
-    platform::ui::MessageBoxRecorder m_boxes;
+    // Boxes are recorded unless a test lets the real ones show (reset).
+    std::unique_ptr<platform::ui::MessageBoxRecorder> m_recorder = std::make_unique<platform::ui::MessageBoxRecorder>();
+    platform::ui::MessageBoxRecorder& m_boxes = *m_recorder;
     CMainFrame* m_frame = nullptr;
     CPavanelView* m_view = nullptr;
 };
@@ -416,9 +422,12 @@ TEST_F(ProjectDialogsWindow, EveryProjectGridColumnHoldsItsValueAndOnlyThePictur
     const bool tableSeen = WithDialog<CProjectOpenDlg>([&] { m_view->RunCommand(kIdProjectTable); }, [&](CProjectOpenDlg& dlg) {
         const std::vector<std::string> names = dlg.names();
         ASSERT_GE(names.size(), 2u);
-        for (int column : {0, 1}) typeIntoCell(dlg.grid(), column, 1);
+        // The last row: Enter has no row below it to go to.
+        const int last = static_cast<int>(names.size()) - 1;
+        for (int column : {0, 1}) typeIntoCell(dlg.grid(), column, last);
         EXPECT_EQ(dlg.names(), names);
-        EXPECT_EQ(std::string(static_cast<wxTextCtrl*>(dlg.FindWindow(kIdProjectName))->GetValue().utf8_str()), names[1]);
+        EXPECT_EQ(std::string(static_cast<wxTextCtrl*>(dlg.FindWindow(kIdProjectName))->GetValue().utf8_str()),
+                  names[static_cast<std::size_t>(last)]);
     });
     ASSERT_TRUE(tableSeen);
 
@@ -520,3 +529,167 @@ TEST_F(ProjectDialogsWindow, TheProjectListFitsItsWindowAndCutsLongNamesWithDots
 }
 
 }  // namespace
+
+namespace {
+
+// Pastes `text` into a text field through the X server: a click into it,
+// Ctrl+A, the text on the clipboard and Ctrl+V, as a user brings in what the
+// keyboard cannot type. Steps of a running script.
+void PasteInto(testsupport::XInputScript& script, std::function<wxTextEntry*()> field,
+               std::function<wxWindow*()> window, const wxString& text) {
+    script.Do([window] {
+        testsupport::XPointTo(window());
+        testsupport::XLeftClick();
+    })
+        .Then([window] { return wxWindow::FindFocus() == window(); })
+        .Do([text] {
+            testsupport::XPressKey('a', wxMOD_CONTROL);
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(text));
+                wxTheClipboard->Close();
+            }
+        })
+        .Do([] { testsupport::XPressKey('v', wxMOD_CONTROL); })
+        .Then([field, text] { return field()->GetValue() == text; });
+}
+
+// Waits for the shown message box, keeps its text and closes it with Enter.
+void AnswerBox(testsupport::XInputScript& script, std::vector<std::string>& texts, const std::string& shot = {}) {
+    script.Then([] {
+              auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+              return box && testsupport::XStateOf(box).viewable;
+          })
+        .Do([&texts, shot] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            texts.push_back(box->text());
+            if (!shot.empty()) {
+                box->Refresh();
+                box->Update();
+                testsupport::GrabScreenArea(testsupport::XStateOf(box).screen).SaveFile(testsupport::Screen(shot), wxBITMAP_TYPE_PNG);
+            }
+            testsupport::XPressKey(WXK_RETURN);
+        })
+        .Then([] { return !testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); });
+}
+
+// Whether the toolkit's drop-down of a combo box is open.
+bool DropDownShown(wxComboBox* combo) {
+    using Get = void (*)(void*, const char*, ...);
+    static const auto get = reinterpret_cast<Get>(::dlsym(RTLD_DEFAULT, "g_object_get"));
+    int shown = 0;
+    if (get && combo->GetHandle()) get(combo->GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != 0;
+}
+
+// Opens the voice combo's drop-down through the X server and chooses the
+// entry `text` with the arrow keys and Enter.
+void PickVoice(testsupport::XInputScript& script, std::function<wxComboBox*()> combo, const std::string& text) {
+    script.Do([combo] {
+              wxComboBox* c = combo();
+              const wxSize size = c->GetClientSize();
+              testsupport::XPointTo(c, wxPoint(size.x - 8, size.y / 2));  // its button
+              testsupport::XLeftClick();
+          })
+        .Then([combo] { return DropDownShown(combo()); })
+        .Do([combo, text] {
+            // Home goes to the first entry, wherever the drop-down opened.
+            testsupport::XPressKey(WXK_HOME);
+            const int at = combo()->FindString(wxString::FromUTF8(text));
+            for (int i = 0; i < at; ++i) testsupport::XPressKey(WXK_DOWN);
+        })
+        .Do([] { testsupport::XPressKey(WXK_RETURN); })
+        .Then([combo] { return !DropDownShown(combo()); });
+}
+
+}  // namespace
+
+// Texts the project file cannot hold, typed (pasted) into the part's name or
+// picked from the voice list, are refused with a real message box naming the
+// characters; the field keeps its old text and nothing is stored. The same
+// for a show picture picked for a face. The voice list offers the project's
+// videos too, and one picked is stored as the part's voice text.
+TEST_F(ProjectDialogsWindow, PartParametersRefuseWhatTheFileCannotHoldAndOfferTheVideos) {
+    CProjectStore& store = CProjectStore::Instance();
+    const int part = PartNamed("燕麦色开衫");
+    ASSERT_GE(part, 0);
+    ASSERT_EQ(store.Part(part).VoiceText(), "开衫介绍.wav");
+    const fs::path project = m_base.path() / kSeries;
+    m_base.write(fs::relative(project / "音乐及语音" / "소개.wav", m_base.path()), "RIFF");
+    m_base.write(fs::relative(project / "videodb" / "开衫走秀.webm", m_base.path()), "webm");
+    fs::copy_file(project / "展示及说明图片" / "燕麦色开衫_展示.jpg", project / "展示及说明图片" / "정면.jpg");
+    CProjectParamDlg::ListDialogHook() = [](CPicVoiceListDlg& list) {
+        testsupport::DeliverEvents(150);
+        const auto& names = list.names();
+        const auto it = std::find(names.begin(), names.end(), "정면.jpg");
+        if (it != names.end()) list.SelectRow(static_cast<int>(it - names.begin()));
+        list.Confirm();
+    };
+    const fs::path file = m_base.path() / "KZV网页项目文件" / (std::string(kSeries) + ".dm3");
+    const auto before = testsupport::ReadAll(file);
+    m_view->editor().SelectPart(part);
+    m_view->CheckChanged(kIdProcessing, true);
+    m_recorder.reset();  // the real boxes
+
+    auto dlg = [] { return testsupport::FindShownDialog<CProjectParamDlg>(); };
+    auto name = [dlg] { return static_cast<wxTextCtrl*>(dlg()->control(kIdGoodsName)); };
+    auto voice = [dlg] { return static_cast<wxComboBox*>(dlg()->control(kIdVoice)); };
+    std::vector<std::string> listed, boxes;
+    std::string nameAfter, voiceAfterRefusal, voiceAfterVideo;
+    bool stored = true;
+    testsupport::XInputScript script(100, 40000);
+    script.Then([dlg] { return dlg() && testsupport::XStateOf(dlg()).viewable; })
+        .Do([&] {
+            for (unsigned i = 0; i < voice()->GetCount(); ++i) listed.push_back(voice()->GetString(i).utf8_string());
+        });
+    PasteInto(script, [name] { return static_cast<wxTextEntry*>(name()); }, name, wxString::FromUTF8("김한A"));
+    script.Do([dlg] { testsupport::XPointTo(dlg()->control(kIdSaveExit)); testsupport::XLeftClick(); });
+    AnswerBox(script, boxes, "pavanel-parameters-refused.png");
+    script.Do([&] {
+        nameAfter = name()->GetValue().utf8_string();
+        stored = testsupport::ReadAll(file) != before;
+    });
+    PickVoice(script, voice, "소개.wav");
+    AnswerBox(script, boxes);
+    script.Do([&] { voiceAfterRefusal = voice()->GetValue().utf8_string(); });
+    PickVoice(script, voice, "开衫走秀.webm");
+    script.Then([&] { return voice()->GetValue() == wxString::FromUTF8("开衫走秀.webm"); })
+        .Do([&] {
+            voiceAfterVideo = voice()->GetValue().utf8_string();
+            // The first face's "图片列表" cell opens the list of show pictures.
+            CMediaListGrid& grid = dlg()->grid();
+            const grid::Rect cell = grid.CellRect(1, 0);
+            testsupport::XPointTo(&grid, wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+            testsupport::XLeftClick();
+        });
+    AnswerBox(script, boxes);
+    script.Do([&] {
+            testsupport::XPointTo(dlg()->control(kIdSaveExit));
+            testsupport::XLeftClick();
+        })
+        .Then([dlg] { return !dlg(); });
+    script.onTimeout = [dlg] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_CANCEL);
+        if (dlg()) dlg()->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    testsupport::ClickOn(m_view->control(kIdWebPage));  // "试衣图片参数"
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return script.done() || script.timedOut(); }, 45000));
+    EXPECT_FALSE(script.timedOut());
+
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "소개.wav"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "开衫走秀.webm"), listed.end()) << "the project's videos are offered";
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "商品名称不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(boxes[1], "语音文件不能保存: 其中的“소개”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(boxes[2], "展示图片名不能保存: 其中的“정면”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(store.GetFaceString(part, 1, 0), "燕麦色开衫_展示") << "the face keeps its picture";
+    EXPECT_EQ(nameAfter, "燕麦色开衫") << "the field keeps its old text";
+    EXPECT_FALSE(stored) << "nothing was saved by the refused save";
+    EXPECT_EQ(voiceAfterRefusal, "开衫介绍.wav");
+    EXPECT_EQ(voiceAfterVideo, "开衫走秀.webm");
+    const dm3test::File f = dm3test::Read(file);
+    ASSERT_TRUE(f.ok);
+    const dm3test::Part& p = f.parts.at(static_cast<std::size_t>(part));
+    EXPECT_EQ(platform::GbkToUtf8(p.nameGbk), "燕麦色开衫");
+    EXPECT_EQ(platform::GbkToUtf8(dm3test::Text(p.bytes, 437, 26)), "开衫走秀.webm");
+}

@@ -5,11 +5,14 @@
 // screens/pavanel-dialog-web*.png and screens/web-*.png.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
@@ -17,8 +20,10 @@
 #include "platform/files.h"
 #include "platform/image/picture_io.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_dialog.h"
 #include "project_editor/pavanel_frame.h"
 #include "project_editor/pavanel_view.h"
+#include "project_editor/shell_tree_ctrl.h"
 #include "project_editor/project_store.h"
 #include "project_editor/stage_slot.h"
 #include "project_editor/sys_set_info.h"
@@ -27,6 +32,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
+#include "tests/support/x_window_state.h"
 #include "tests/web_publish/browser_support.h"
 #include "web_publish/build_web_page_dlg.h"
 #include "web_publish/picture_work_wx.h"
@@ -39,6 +45,7 @@ using namespace web_publish;
 namespace {
 
 const char* const kSeries = "2010秋冬女装";
+const char* const kVideoProject = "秋冬新品视频";  // the demo's project for the video page
 
 std::string UrlPath(const std::string& utf8) {
     std::string out;
@@ -97,6 +104,53 @@ int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
+// Whether the toolkit's drop-down of a choice control is open.
+bool DropDownShown(wxChoice* choice) {
+    using Get = void (*)(void*, const char*, ...);
+    static const auto get = reinterpret_cast<Get>(::dlsym(RTLD_DEFAULT, "g_object_get"));
+    int shown = 0;
+    if (get && choice->GetHandle()) get(choice->GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != 0;
+}
+
+// Opens the choice's drop-down with a click through the X server, goes
+// `down` entries down with the arrow key and chooses with Enter.
+void ChooseThroughX(wxChoice* choice, int down) {
+    testsupport::XPointTo(choice);
+    testsupport::XLeftClick();
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return DropDownShown(choice); })) << "the drop-down opens";
+    testsupport::DeliverEvents(150);
+    for (int i = 0; i < down; ++i) {
+        testsupport::XPressKey(WXK_DOWN);
+        testsupport::DeliverEvents(60);
+    }
+    testsupport::XPressKey(WXK_RETURN);
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return !DropDownShown(choice); })) << "the drop-down closes";
+}
+
+// The place in the published list of the part with this picture.
+int EntryOf(const ProjectFile& project, const std::string& picture) {
+    PublishList list = CollectPublishList(project);
+    ApplyCountRule(list);
+    for (int e = 0; e < list.count; ++e)
+        if (project.parts.at(static_cast<std::size_t>(list.at(e).part)).PictureName() == picture) return e;
+    return -1;
+}
+
+// The clicks that play an entry's voice on the fitting room page: its
+// category's tab, its thumbnail, then "听介绍" (the first button of its actions).
+std::string VoiceClicks(const ProjectFile& project, const std::string& picture) {
+    const int e = EntryOf(project, picture);
+    PublishList list = CollectPublishList(project);
+    const int kind = project.parts.at(static_cast<std::size_t>(list.at(e).part)).Category() - 'A';
+    return ".kzv-tab[data-kind=\"" + std::to_string(kind) + "\"]||.kzv-thumb[data-entry=\"" + std::to_string(e) +
+           "\"]||.kzv-actions button";
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Opens the page, clicks the probe's thumbnail and checks what a visitor sees.
 void ExpectDressedInBrowser(const fs::path& outputFolder, const std::string& pageFolder, const std::string& page,
                             const GarmentProbe& probe, const fs::path& shot) {
@@ -124,7 +178,7 @@ class WebPageWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::FixtureExists(testsupport::DemoBase() / "KZV网页项目模板" / "网页试衣间[下标]模板"));
-        for (const char* part : {"KZV网页项目文件", kSeries, "服饰搭配sysproj", "KZV网页项目模板", "sysSetInfo.sy3"})
+        for (const char* part : {"KZV网页项目文件", kSeries, kVideoProject, "服饰搭配sysproj", "KZV网页项目模板", "sysSetInfo.sy3"})
             fs::copy(testsupport::DemoBase() / fs::path(part), m_base / fs::path(part),
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         m_screens = testsupport::ScreensDir();
@@ -155,7 +209,9 @@ protected:
     testsupport::TempDir m_base;
     fs::path m_screens;
     std::unique_ptr<testsupport::ScopedCwd> m_cwd;
-    platform::ui::MessageBoxRecorder m_boxes;
+    // Boxes are recorded unless a test lets the real ones show (reset).
+    std::unique_ptr<platform::ui::MessageBoxRecorder> m_recorder = std::make_unique<platform::ui::MessageBoxRecorder>();
+    platform::ui::MessageBoxRecorder& m_boxes = *m_recorder;
     CMainFrame* m_frame = nullptr;
     std::vector<std::string> m_opened;
 };
@@ -238,15 +294,17 @@ TEST_F(WebPageWindow, RefusedBuildEndsWithFailureAndOpensNothing) {
 }
 
 TEST_F(WebPageWindow, OfferedTemplatesFollowTheModeAndTheStoredChoice) {
-    struct Case { int mode; std::string index, name; unsigned entries; std::string shown; int kept; bool installed; };
+    // The demo installs the two fitting rooms and the video page; a stored
+    // template that is not installed gives way to the first one offered.
+    struct Case { int mode; std::string index, name; unsigned entries; std::string shown; int kept; };
     const Case cases[] = {
-        {0, "1", "", 6, "网页试衣间[上标]模板", 1, true},
-        {0, "10", "", 6, "视频播放模板", 10, true},
-        {kFittingRoomOnlyMode, "10", "", 2, "网页试衣间[下标]模板", 0, true},  // mode 9: the two fitting rooms
-        {0, "3", "", 6, "家居搭配模板A", 3, false},                            // offered, though not installed
-        {0, "0", "网页试衣间[上标]模板", 6, "网页试衣间[上标]模板", 1, true},     // the stored name wins
-        {0, "0", "体验模式A类", 6, "体验模式A类", 2, false},
-        {0, "0", "没有这个模板", 6, "网页试衣间[下标]模板", 0, true},
+        {0, "1", "", 3, "网页试衣间[上标]模板", 1},
+        {0, "10", "", 3, "视频播放模板", 10},
+        {kFittingRoomOnlyMode, "10", "", 2, "网页试衣间[下标]模板", 0},  // mode 9: the two fitting rooms
+        {0, "3", "", 3, "网页试衣间[下标]模板", 0},                      // "家居搭配模板A" is not installed
+        {0, "0", "网页试衣间[上标]模板", 3, "网页试衣间[上标]模板", 1},   // the stored name wins
+        {0, "0", "体验模式A类", 3, "网页试衣间[下标]模板", 0},
+        {0, "0", "没有这个模板", 3, "网页试衣间[下标]模板", 0},
     };
     for (const Case& c : cases) {
         CSysSetInfo settings;
@@ -273,51 +331,64 @@ TEST_F(WebPageWindow, OfferedTemplatesFollowTheModeAndTheStoredChoice) {
             dlg.DrawThumbnail(dc);
         }
         const wxImage shot = bmp.ConvertToImage();
-        // A template that is not installed has no thumbnail: the area stays plain.
-        EXPECT_EQ(!(shot.GetRed(100, 120) == 0x64 && shot.GetGreen(100, 120) == 0xA6 && shot.GetBlue(100, 120) == 0xA6),
-                  c.installed)
+        EXPECT_FALSE(shot.GetRed(100, 120) == 0x64 && shot.GetGreen(100, 120) == 0xA6 && shot.GetBlue(100, 120) == 0xA6)
             << "thumbnail drawn";
         EXPECT_EQ(shot.GetRed(0, 0), 0x64);  // the frame colour 0xA6A664
         dlg.Destroy();
     }
 }
 
-TEST_F(WebPageWindow, ATemplateThatIsNotInstalledIsRefusedByNameWritesNothingAndEndsTheDialogWithOk) {
+// With videos in the project the dialog offers the installed templates:
+// the two fitting rooms, one more layout a shop installed and the video page
+// (not a template folder without its page). Picks through the X server's
+// mouse and keys: choosing the template shown sets the page folder to its
+// name, as choosing another one does; giving up stores nothing.
+TEST_F(WebPageWindow, TheDialogOffersTheInstalledTemplatesAndEveryPickSetsThePageFolder) {
+    const fs::path templates = m_base.path() / "KZV网页项目模板";
+    fs::copy(templates / "网页试衣间[下标]模板", templates / "体验模式A类", fs::copy_options::recursive);
+    fs::create_directories(templates / "说明书模式" / "jsFile");
     OpenFrame();
-    CPavanelView* view = m_frame->view();
-    // A project with videos: the dialog offers every template.
     const fs::path videos = ProjectFolderOf(CProjectStore::Instance().Project(), m_base.path()) / "videodb";
-    fs::create_directories(videos);
-    std::ofstream(videos / "走秀.mp4") << "video";
-    ASSERT_FALSE(fs::exists(m_base.path() / "KZV网页项目模板" / "说明书模式"));
-    const fs::path output = m_base.path() / "KZV输出的网页";
+    m_base.write(fs::relative(videos / "走秀.webm", m_base.path()), "video");
     bool seen = false;
+    std::vector<std::string> entries, folders;
     int result = wxID_NONE;
     WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
         seen = true;
-        testsupport::PumpEvents(200);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        testsupport::DeliverEvents(200);
         auto* combo = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo));
-        std::vector<std::string> entries;
+        auto* folder = static_cast<wxTextCtrl*>(dlg.control(kIdPageFolder));
         for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i).utf8_string());
-        EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "体验模式A类",
-                                                     "家居搭配模板A", "说明书模式", "视频播放模板"}));
-        dlg.OnSelTemplate(4);
-        static_cast<wxTextCtrl*>(dlg.control(kIdOutputFolder))->SetValue(wxString::FromUTF8(output.string()));
-        static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild))->SetValue(true);
-        wxCommandEvent tick(wxEVT_CHECKBOX, kIdTestAfterBuild);
-        dlg.ProcessWindowEvent(tick);
-        testsupport::ClickOn(dlg.control(kIdStartBuild));
-        EXPECT_FALSE(dlg.IsModal()) << "the build ended the dialog";
+        EXPECT_EQ(combo->GetSelection(), 0);
+        folders.push_back(folder->GetValue().utf8_string());
+        // The entry shown, chosen again from the drop-down.
+        ChooseThroughX(combo, 0);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return folder->GetValue() != wxString::FromUTF8(folders.back()); }));
+        folders.push_back(folder->GetValue().utf8_string());
+        EXPECT_EQ(dlg.changeCount(), 1);
+        // The video page, three entries down.
+        ChooseThroughX(combo, 3);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return combo->GetSelection() == 3; }));
+        testsupport::DeliverEvents(100);
+        folders.push_back(folder->GetValue().utf8_string());
+        EXPECT_EQ(dlg.templateIndex(), kVideoTemplateIndex);
+        EXPECT_EQ(dlg.changeCount(), 2) << "one pick, one change";
+        EXPECT_TRUE(testsupport::SaveWindowScreenshot(&dlg, (m_screens / "pavanel-dialog-web-templates.png").string()));
+        testsupport::ClickOn(dlg.control(wxID_CANCEL));
         result = dlg.GetReturnCode();
     };
-    view->RunCommand(kIdWebPage);
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(result, wxID_OK);
-    ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_NE(m_boxes.shown()[0].text.find("网页模板<说明书模式>"), std::string::npos) << m_boxes.shown()[0].text;
-    EXPECT_EQ(m_boxes.shown()[0].caption, "Lumora软件");
-    EXPECT_FALSE(fs::exists(output));
-    EXPECT_TRUE(m_opened.empty());
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "体验模式A类", "视频播放模板"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"2010试衣间", "网页试衣间[下标]模板", "视频播放模板"}));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(m_boxes.shown().empty());
+    CSysSetInfo stored;
+    stored.SetBaseDir(m_base.path());
+    ASSERT_EQ(stored.Load(), CSysSetInfo::LoadResult::Loaded);
+    EXPECT_EQ(stored.GetField(CSysSetInfo::kPageFolder), "2010试衣间");
+    EXPECT_EQ(stored.GetField(CSysSetInfo::kTemplateName), "");
 }
 
 TEST_F(WebPageWindow, HostileTextsAndTheOtherTemplatesWorkInChromium) {
@@ -403,6 +474,260 @@ TEST_F(WebPageWindow, AnEmptyInitialLayerPublishesMinus49AndThePageWorksInChromi
     EXPECT_TRUE(v.errors.empty()) << v.errors.front();
     EXPECT_TRUE(v.broken.empty()) << v.broken.front();
     EXPECT_FALSE(v.worn.empty()) << "a click on the first thumbnail dresses the stage";
+}
+
+// The demo's video project published from Pavanel with the video page, as a
+// shop does it, by mouse and keys through the X server: every entry names a
+// video that was copied, so the build says nothing, and the next dialog shows
+// the template chosen. In Chromium the page's video plays: its time advances.
+TEST_F(WebPageWindow, TheDemoVideoPagePublishedFromPavanelPlaysItsVideoInChromium) {
+    ASSERT_TRUE(testsupport::BrowserAvailable()) << "chromium and chromedriver are not installed (tools/setup.sh installs them)";
+    {
+        CSysSetInfo settings;
+        settings.SetBaseDir(m_base.path());
+        ASSERT_EQ(settings.Load(), CSysSetInfo::LoadResult::Loaded);
+        ASSERT_TRUE(settings.SetSeriesName(kVideoProject));
+    }
+    OpenFrame();
+    ASSERT_EQ(CProjectStore::Instance().ProjectName(), kVideoProject);
+    bool seen = false;
+    int mode = -1;
+    std::vector<std::string> entries;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        testsupport::DeliverEvents(200);
+        mode = dlg.mode();
+        auto* combo = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo));
+        for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i).utf8_string());
+        ChooseThroughX(combo, 2);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return dlg.templateIndex() == kVideoTemplateIndex; }));
+        auto* test = static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild));
+        testsupport::ClickOn(test);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return test->GetValue(); }));
+        testsupport::ClickOn(dlg.control(kIdStartBuild));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(mode, 0) << "a project with videos";
+    EXPECT_EQ(entries, (std::vector<std::string>{"网页试衣间[下标]模板", "网页试衣间[上标]模板", "视频播放模板"}));
+    EXPECT_TRUE(m_boxes.shown().empty()) << m_boxes.shown().front().text;
+    const fs::path output = m_base.path() / "KZV输出的网页";
+    const fs::path site = output / "视频播放模板";
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], (site / "kzvDress.htm").string());
+    for (const char* video : {"风衣走秀.webm", "开衫走秀.webm", "礼服走秀.webm", "连衣裙走秀.webm"})
+        EXPECT_TRUE(platform::FileExists(site / "videodb" / video)) << video;
+
+    // The next dialog shows the template chosen, its name as the page folder.
+    std::string shown, folder;
+    seen = false;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        shown = static_cast<wxChoice*>(dlg.control(kIdTemplateCombo))->GetStringSelection().utf8_string();
+        folder = static_cast<wxTextCtrl*>(dlg.control(kIdPageFolder))->GetValue().utf8_string();
+        testsupport::ClickOn(dlg.control(wxID_CANCEL));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }));
+    EXPECT_EQ(shown, "视频播放模板");
+    EXPECT_EQ(folder, "视频播放模板");
+
+    // The page shows its first entry (the deepest layer first: the evening
+    // dress) on the screen; played, its video runs.
+    testsupport::HttpTestServer server(output);
+    ASSERT_TRUE(server.running());
+    const testsupport::BrowserReport r = testsupport::CheckPageInBrowser(
+        server.url("/site/" + UrlPath("视频播放模板/kzvDress.htm")), m_screens / "web-video-playing.png", "", {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.broken.empty()) << r.broken.front();
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_EQ(r.media[0].tag, "video");
+    EXPECT_EQ(r.media[0].error, 0);
+    EXPECT_GE(r.media[0].time, 0.5) << "the video plays";
+    EXPECT_TRUE(EndsWith(r.media[0].src, UrlPath("videodb/礼服走秀.webm"))) << r.media[0].src;
+}
+
+// The series project published as a fitting room with one voice in a format
+// browsers do not play: the site is built and opened, and a real message box
+// names that voice. In Chromium the demo's own voice plays from "听介绍";
+// the other one says "语音不能播放", as the box said.
+TEST_F(WebPageWindow, DemoVoicesPlayInChromiumAndAVoiceBrowsersCannotPlayIsNamed) {
+    ASSERT_TRUE(testsupport::BrowserAvailable()) << "chromium and chromedriver are not installed (tools/setup.sh installs them)";
+    OpenFrame();
+    CProjectStore& store = CProjectStore::Instance();
+    const fs::path sounds = m_base.path() / kSeries / "音乐及语音";
+    m_base.write(fs::relative(sounds / "条纹衫介绍.wma", m_base.path()),
+                 std::string("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
+    int striped = -1;
+    for (int i = 0; i < store.PartCount(); ++i)
+        if (store.Part(i).PictureName() == "海魂条纹衫") striped = i;
+    ASSERT_GE(striped, 0);
+    store.Part(striped).SetVoiceText("条纹衫介绍.wma");
+    m_recorder.reset();  // the real boxes
+
+    std::string boxText;
+    bool boxViewable = false;
+    testsupport::XInputScript answer(100, 30000);
+    answer.Then([] {
+              auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+              return box && testsupport::XStateOf(box).viewable;
+          })
+        .Do([&] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            boxText = box->text();
+            boxViewable = true;
+            testsupport::GrabScreenArea(testsupport::XStateOf(box).screen)
+                .SaveFile(testsupport::Screen("pavanel-web-voices-named.png"), wxBITMAP_TYPE_PNG);
+            testsupport::XPressKey(WXK_RETURN);
+        });
+    answer.onTimeout = [] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_OK);
+    };
+    bool seen = false;
+    WebPageDialogHook() = [&](CBuildWebPageDlg& dlg) {
+        seen = true;
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return testsupport::XStateOf(&dlg).viewable; }));
+        auto* test = static_cast<wxCheckBox*>(dlg.control(kIdTestAfterBuild));
+        testsupport::ClickOn(test);
+        ASSERT_TRUE(testsupport::DeliverUntil([&] { return test->GetValue(); }));
+        answer.Start();
+        testsupport::ClickOn(dlg.control(kIdStartBuild));
+    };
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return seen && answer.done() && !testsupport::FindShownDialog<CBuildWebPageDlg>(); }, 40000));
+    EXPECT_TRUE(boxViewable);
+    EXPECT_EQ(boxText,
+              "网页已经建立, 但以下语音在浏览器里不能播放 (网页上的“听介绍”会说“语音不能播放”):\n"
+              "  海魂条纹衫: 条纹衫介绍.wma (浏览器不能播放这种格式)\n"
+              "浏览器能播放 mp3、ogg 和 wav 格式的语音: 请把语音换成这些格式, 放进项目的“音乐及语音”, "
+              "再在“试衣图片参数”的“语音文件”里选它。");
+    const fs::path site = m_base.path() / "KZV输出的网页" / "2010试衣间";
+    ASSERT_EQ(m_opened.size(), 1u) << "the site is built and opened";
+    EXPECT_EQ(m_opened[0], (site / "kzvDress.htm").string());
+    for (const char* voice : {"开衫介绍.wav", "风衣介绍.wav", "条纹衫介绍.wma"})
+        EXPECT_TRUE(platform::FileExists(site / "sound" / voice)) << voice;
+
+    testsupport::HttpTestServer server(m_base.path() / "KZV输出的网页");
+    ASSERT_TRUE(server.running());
+    const std::string url = server.url("/site/" + UrlPath("2010试衣间/kzvDress.htm"));
+    const ProjectFile& project = store.Project();
+    testsupport::BrowserReport r = testsupport::CheckPageInBrowser(
+        url, m_screens / "web-voice-playing.png", VoiceClicks(project, "驼色风衣"), {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_EQ(r.media[0].tag, "audio");
+    EXPECT_EQ(r.media[0].error, 0);
+    EXPECT_GE(r.media[0].time, 0.5) << "the voice plays";
+    EXPECT_TRUE(EndsWith(r.media[0].src, UrlPath("sound/风衣介绍.wav"))) << r.media[0].src;
+
+    r = testsupport::CheckPageInBrowser(url, m_screens / "web-voice-not-playing.png", VoiceClicks(project, "海魂条纹衫"),
+                                        {}, true);
+    ASSERT_TRUE(r.driven) << r.failure;
+    EXPECT_EQ(r.notes, (std::vector<std::string>{"语音不能播放"}));
+    ASSERT_EQ(r.media.size(), 1u);
+    EXPECT_NE(r.media[0].error, 0);
+}
+
+// Texts the settings record cannot hold, pasted into the dialog through the
+// X server or picked with "改变输出目录", are refused with a real message box before anything is stored or
+// built: the field shows its old text and the dialog stays open; the name
+// typed next is built and stored.
+TEST_F(WebPageWindow, TextsTheSettingsCannotHoldAreRefusedAndTheDialogStays) {
+    OpenFrame();
+    const fs::path settingsFile = m_base.path() / "sysSetInfo.sy3";
+    const auto before = testsupport::ReadAll(settingsFile);
+    m_recorder.reset();  // the real boxes
+    CBuildWebPageDlg* dlg = nullptr;
+    auto pageName = [&] { return static_cast<wxTextCtrl*>(dlg->control(kIdPageName)); };
+    std::string boxText, folderBoxText, nameAfter, folderAfter;
+    bool stayed = false, stored = true, built = true;
+    // A folder the settings cannot name, chosen with "改变输出目录".
+    const fs::path korean = m_base.path() / "한국店";
+    fs::create_directories(korean);
+    CBuildWebPageDlg::FolderDialogHook() = [&](project_editor::CFolderTreeDlg& tree) {
+        EXPECT_TRUE(tree.tree().SelectFolder(korean));
+        testsupport::DeliverEvents(100);
+        tree.EndModal(wxID_OK);
+    };
+    testsupport::XInputScript script(100, 40000);
+    auto paste = [&](const char* text) {
+        script.Do([&] {
+                  testsupport::XPointTo(pageName());
+                  testsupport::XLeftClick();
+              })
+            .Then([&] { return wxWindow::FindFocus() == pageName(); })
+            .Do([text] {
+                testsupport::XPressKey('a', wxMOD_CONTROL);
+                if (wxTheClipboard->Open()) {
+                    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+                    wxTheClipboard->Close();
+                }
+            })
+            .Do([] { testsupport::XPressKey('v', wxMOD_CONTROL); })
+            .Then([&, text] { return pageName()->GetValue() == wxString::FromUTF8(text); });
+    };
+    script.Then([&] {
+        dlg = testsupport::FindShownDialog<CBuildWebPageDlg>();
+        return dlg && testsupport::XStateOf(dlg).viewable;
+    });
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdChangeOutput)); testsupport::XLeftClick(); })
+        .Then([] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            return box && testsupport::XStateOf(box).viewable;
+        })
+        .Do([&] {
+            folderBoxText = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()->text();
+            testsupport::XPressKey(WXK_RETURN);
+        })
+        .Then([] { return !testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); })
+        .Do([&] { folderAfter = static_cast<wxTextCtrl*>(dlg->control(kIdOutputFolder))->GetValue().utf8_string(); });
+    paste("한국の店");
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdStartBuild)); testsupport::XLeftClick(); })
+        .Then([] {
+            auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>();
+            return box && testsupport::XStateOf(box).viewable;
+        })
+        .Do([&] {
+            boxText = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()->text();
+            testsupport::XPressKey(WXK_RETURN);
+        })
+        .Then([] { return !testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); })
+        .Do([&] {
+            nameAfter = pageName()->GetValue().utf8_string();
+            stayed = dlg->IsModal() && dlg->control(kIdStartBuild)->IsEnabled();
+            stored = testsupport::ReadAll(settingsFile) != before;
+            built = fs::exists(m_base.path() / "KZV输出的网页");
+            EXPECT_TRUE(testsupport::SaveWindowScreenshot(dlg, (m_screens / "pavanel-dialog-web-refused.png").string()));
+        });
+    paste("秋冬店");
+    script.Do([&] { testsupport::XPointTo(dlg->control(kIdStartBuild)); testsupport::XLeftClick(); })
+        .Then([] { return !testsupport::FindShownDialog<CBuildWebPageDlg>(); });
+    script.onTimeout = [] {
+        if (auto* box = testsupport::FindShownDialog<platform::ui::MessageBoxDialog>()) box->EndModal(wxID_OK);
+        if (auto* d = testsupport::FindShownDialog<CBuildWebPageDlg>()) d->EndModal(wxID_CANCEL);
+    };
+    script.Start();
+    testsupport::ClickOn(m_frame->view()->control(kIdWebPage));
+    ASSERT_TRUE(testsupport::DeliverUntil([&] { return script.done() || script.timedOut(); }, 45000));
+    CBuildWebPageDlg::FolderDialogHook() = nullptr;
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(folderBoxText.rfind("输出目录不能保存: 其中的“한국”无法存入数据文件", 0), 0u) << folderBoxText;
+    EXPECT_EQ(folderAfter, "KZV输出的网页");
+    EXPECT_EQ(boxText, "网页名称不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(nameAfter, "kzvDress") << "the field keeps its old text";
+    EXPECT_TRUE(stayed) << "the dialog stays open";
+    EXPECT_FALSE(stored) << "the settings are not written";
+    EXPECT_FALSE(built) << "nothing is built";
+    EXPECT_TRUE(platform::FileExists(m_base.path() / "KZV输出的网页" / "2010试衣间" / "秋冬店.htm"));
+    CSysSetInfo stored2;
+    stored2.SetBaseDir(m_base.path());
+    ASSERT_EQ(stored2.Load(), CSysSetInfo::LoadResult::Loaded);
+    EXPECT_EQ(stored2.GetField(CSysSetInfo::kPageName), "秋冬店");
 }
 
 }  // namespace
