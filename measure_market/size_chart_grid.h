@@ -2,8 +2,10 @@
 // CSizeChartGrid: the size chart on the measurement form. Grid row k shows
 // display row k of the size database: its kind, size labels, parameter text
 // and note as editable texts, and icons for a title row, a matched row, the
-// row's sex and size digit. Rows past the shown ones are grey; editing the
-// parameter text of the first of them appends a row.
+// row's sex and size digit. Rows past the shown ones are grey; a parameter
+// text typed into one of them makes a new row (on the whole chart the row of
+// that number, while a match shows only some the row after the last), which
+// then shows, current, with the whole chart.
 //
 // A typed text that the chart cannot take (characters its file cannot hold,
 // a full text pool, no row left for it, a new row begun outside the

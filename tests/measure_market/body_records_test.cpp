@@ -129,7 +129,7 @@ TEST_F(BodyFixture, NamesTheFileCannotHoldAreRefused) {
     db.LoadBodies();
     ASSERT_EQ(Add("王丽", 'W'), StoreResult::Stored);
     const auto before = ReadAll(file);
-    for (const char* name : {"김한A", "王😀", "\xFFab"}) {
+    for (const char* name : {"김한A", "王😀", "\xFF" "ab"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Add(name, 'M'), StoreResult::Unstorable);
         const std::string texts[2] = {name, "W"};

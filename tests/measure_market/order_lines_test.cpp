@@ -54,7 +54,9 @@ TEST(OrderQuantity, OnlyWholeNumbersFromOneAreTaken) {
         SCOPED_TRACE(c.typed);
         const auto taken = QuantityText(c.typed);
         ASSERT_EQ(taken.has_value(), c.taken != nullptr);
-        if (c.taken) EXPECT_EQ(*taken, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(*taken, c.taken);
+        }
         OrderTable t;
         t.AddLine(Garment("A", "36", "2"), 'M', "");
         EXPECT_EQ(t.SetQuantity(0, c.typed), c.taken != nullptr);

@@ -3,8 +3,10 @@
 // the totals, a quantity typed into the table and written without leaving
 // the cell, the order file, the order chart, the wide table and the list of
 // saved orders; the order table's current cell and check boxes when lines are
-// deleted under them, clicked through the X server. Screens go to
-// screens/market-*.png and screens/order-grid-after-delete.png.
+// deleted under them, clicked through the X server; quantities and order
+// texts that are refused, and saved orders cut by a NUL or of random bytes in
+// the order list. Screens go to screens/market-*.png and
+// screens/order-grid-after-delete.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,9 +135,10 @@ protected:
                 text = box->text();
                 const testsupport::XWindowState x = testsupport::XStateOf(box);
                 viewable = x.viewable;
-                if (!screen.empty())
+                if (!screen.empty()) {
                     EXPECT_TRUE(testsupport::GrabScreenArea(x.screen).SaveFile(testsupport::Screen(screen),
                                                                                wxBITMAP_TYPE_PNG));
+                }
                 testsupport::XKey(WXK_RETURN);
             });
         act();

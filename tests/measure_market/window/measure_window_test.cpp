@@ -2,8 +2,10 @@
 // a label edited and saved, the sizes that fit marked in the chart, a size
 // picture, the 3-D view, a typed chart cell kept when the window closes, the
 // chart's current cell when rows change under it and Esc in a chart cell, a
-// run-length compressed model figure, and the size-table download. Screens go
-// to screens/measure-*.png.
+// run-length compressed model figure, the size-table download, a customer
+// saved twice under a long name, names and chart texts the files cannot hold,
+// a parameter typed past the rows of a match and a full chart. Screens go to
+// screens/measure-*.png.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -286,9 +288,10 @@ protected:
                 text = box->text();
                 const testsupport::XWindowState x = testsupport::XStateOf(box);
                 viewable = x.viewable;
-                if (!screen.empty())
+                if (!screen.empty()) {
                     EXPECT_TRUE(testsupport::GrabScreenArea(x.screen).SaveFile(testsupport::Screen(screen),
                                                                                wxBITMAP_TYPE_PNG));
+                }
                 testsupport::XKey(WXK_RETURN);
             });
         act();
