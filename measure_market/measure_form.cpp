@@ -20,6 +20,7 @@
 #include "measure_market/value_edit_dlg.h"
 #include "platform/files.h"
 #include "platform/image/picture_cache.h"
+#include "platform/text.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_box.h"
@@ -339,6 +340,20 @@ void DlgSpace1FMView::SaveMeasurements() {
     const std::string name = m_name->GetValue().utf8_string();
     const std::string texts[2] = {name, std::string(1, m_labels.modelSex())};
     const auto& values = m_labels.values();
+    // The person saved and still selected is found by what its record holds
+    // (a long name is stored cut); any other name is a new person.
+    const bool selectedPerson = m_person >= 0 && m_db.BodyNameIs(m_person, name);
+    if (!selectedPerson) {
+        const std::string refused = platform::UnstorableTextMessage("姓名", name);
+        if (!refused.empty()) {
+            // The name goes back to what it was; the measurements wait for a
+            // name the file can hold.
+            platform::ui::ShowMessage(refused, platform::MbButtons::Ok, platform::MbIcon::Exclamation, kCaption, this);
+            m_name->ChangeValue(U(m_person >= 0 ? m_db.GetBodyName(m_person) : std::string()));
+            m_name->SetFocus();
+            return;
+        }
+    }
     if (m_db.bodyFileKept()) {
         // The file could not be read: only the user's choice puts a new table
         // in its place.
@@ -350,7 +365,7 @@ void DlgSpace1FMView::SaveMeasurements() {
         FillPersons();
     }
     measure::StoreResult result;
-    if (m_person >= 0 && m_db.GetBodyName(m_person) == name) {
+    if (selectedPerson && m_person >= 0) {
         result = m_db.UpdateBody(m_person, texts, values.data(), measure::kFormValues);
     } else {
         result = m_db.AddBody(texts, values.data(), measure::kFormValues);
@@ -370,6 +385,10 @@ void DlgSpace1FMView::SaveMeasurements() {
         break;
     case measure::StoreResult::TableFull:
         platform::ui::ShowMessage("客户测量记录已满 (40 人), 不能再增加!", platform::MbButtons::Ok,
+                                  platform::MbIcon::Exclamation, kCaption, this);
+        break;
+    case measure::StoreResult::Unstorable:
+        platform::ui::ShowMessage(platform::UnstorableTextMessage("姓名", name), platform::MbButtons::Ok,
                                   platform::MbIcon::Exclamation, kCaption, this);
         break;
     default:

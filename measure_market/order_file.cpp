@@ -136,9 +136,35 @@ fs::path OrderFilePath(const fs::path& base, std::string_view orderNo) {
     return platform::JoinPath(base, {kOrderFolderName, std::string(orderNo) + std::string(kOrderFileExtension)});
 }
 
+std::string UnstorableOrderText(const OrderTable& table, std::string_view orderNo, std::string_view orderer,
+                                std::string_view contact) {
+    std::vector<std::pair<const char*, std::string_view>> texts = {
+        {"定单号", orderNo}, {"定货人", orderer}, {"联系方式", contact}};
+    for (int i = 0; i < table.count(); ++i) {
+        const OrderLine& l = table.line(i);
+        texts.insert(texts.end(), {{"代码", l.code},
+                                   {"名称", l.name},
+                                   {"单价", l.price},
+                                   {"数量", l.quantity},
+                                   {"单位", l.unit},
+                                   {"合价", l.amount},
+                                   {"尺码", l.size},
+                                   {"颜色", l.colour}});
+    }
+    for (const auto& [what, text] : texts) {
+        std::string refused = platform::UnstorableTextMessage(what, text);
+        if (!refused.empty()) return refused;
+    }
+    return {};
+}
+
 OrderWriteResult WriteOrderFile(const OrderTable& table, const fs::path& base, std::string_view orderNo,
                                 std::string_view orderer, std::string_view contact,
                                 const platform::MessageSink& messages) {
+    if (const std::string refused = UnstorableOrderText(table, orderNo, orderer, contact); !refused.empty()) {
+        Tell(messages, refused);
+        return OrderWriteResult::Unstorable;
+    }
     if (!IsPlainOrderNumber(orderNo)) {
         Tell(messages, orderNo.empty() ? std::string("请先填写定单号 !")
                                        : " 定单号 \"" + std::string(orderNo) + "\" 不能用作文件名 !");
@@ -182,12 +208,18 @@ std::vector<std::string> ListOrderTitles(const fs::path& base) {
     return titles;
 }
 
+std::string OrderViewText(std::string_view raw) {
+    // The text ends at a terminator, as the view takes it.
+    raw = raw.substr(0, std::min(raw.find('\0'), raw.size()));
+    // A cut at the limit may fall inside a character; what does not read as
+    // GBK shows as '?'.
+    return platform::GbkToUtf8(raw.substr(0, platform::GbkCutLength(raw, raw.size())));
+}
+
 std::optional<std::string> ReadOrderText(const fs::path& file) {
     const auto bytes = platform::ReadWholeFile(file, kMaxShownOrderBytes);
     if (!bytes || bytes->empty()) return std::nullopt;
-    const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    // The cut at the limit may fall inside a character.
-    return platform::GbkToUtf8(raw.substr(0, platform::GbkCutLength(raw, raw.size())));
+    return OrderViewText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace measure_market

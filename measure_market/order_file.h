@@ -55,7 +55,14 @@ enum class OrderWriteResult {
     Declined,        // the file exists and the user kept it
     FolderFailed,    // the order folder could not be made
     WriteFailed,     // the file could not be written
+    Unstorable,      // a text holds characters the file (GBK) cannot hold
 };
+
+// The message that refuses the first text of the order (its number, orderer
+// and contact, then the lines' texts the file holds) with characters GBK
+// has not; empty when the file can hold them all.
+std::string UnstorableOrderText(const OrderTable& table, std::string_view orderNo, std::string_view orderer,
+                                std::string_view contact);
 
 // The order number as a file name: not empty, no path separators, not "."
 // or "..", no control characters, a GBK form of at most 200 bytes.
@@ -64,9 +71,10 @@ bool IsPlainOrderNumber(std::string_view orderNo);
 // "<base>/定单数据表保存区/<orderNo>.of3".
 std::filesystem::path OrderFilePath(const std::filesystem::path& base, std::string_view orderNo);
 
-// Writes the order file: the folder is made when missing, an existing file
-// is replaced only when the user answers yes, and the bytes go through the
-// suite's one save (a link is written through). Every refusal and failure is told through
+// Writes the order file: a text the file cannot hold is refused (nothing is
+// written), the folder is made when missing, an existing file is replaced
+// only when the user answers yes, and the bytes go through the suite's one
+// save (a link is written through). Every refusal and failure is told through
 // `messages` with the caption "Lumora服饰搭配软件".
 OrderWriteResult WriteOrderFile(const OrderTable& table, const std::filesystem::path& base, std::string_view orderNo,
                                 std::string_view orderer, std::string_view contact,
@@ -76,7 +84,10 @@ OrderWriteResult WriteOrderFile(const OrderTable& table, const std::filesystem::
 // at most kMaxListedOrders.
 std::vector<std::string> ListOrderTitles(const std::filesystem::path& base);
 
-// At most kMaxShownOrderBytes of the file as UTF-8 text; nullopt when it
+// The text of an order file's bytes as the order list shows it: up to the
+// first NUL (the terminator), as UTF-8; bytes with no GBK meaning show as '?'.
+std::string OrderViewText(std::string_view bytes);
+// OrderViewText of at most kMaxShownOrderBytes of the file; nullopt when it
 // cannot be read or is empty.
 std::optional<std::string> ReadOrderText(const std::filesystem::path& file);
 

@@ -2,6 +2,9 @@
 
 #include <wx/window.h>
 
+#include "platform/text.h"
+#include "platform/ui/message_box.h"
+
 using namespace measure_market;
 
 namespace {
@@ -138,6 +141,18 @@ int COrderGrid::OnCellTextChanged(int column, int row) {
     int value = 0;
     editor->GetValue(text, value);
     OrderTable& t = OrderLines();
+    // A text the line cannot take is refused with a word, and the cell keeps
+    // what it held.
+    const bool line = row >= 0 && row < t.count();
+    std::string refused;
+    if (line && column == kColumnQuantity && !QuantityText(text))
+        refused = BadQuantityMessage(text);
+    else if (line && (column == kColumnSize || column == kColumnColour || column == kColumnNote))
+        refused = platform::UnstorableTextMessage(GetColumnHeader(column).caption, text);
+    if (!refused.empty()) {
+        platform::ui::ShowMessage(refused, platform::MbButtons::Ok, platform::MbIcon::Exclamation, "特别提示", this);
+        return CZYKGridCtrl::OnCellTextChanged(column, row);
+    }
     bool changed = true;
     switch (column) {
         case kColumnChecked: t.SetChecked(row, value == 1); break;

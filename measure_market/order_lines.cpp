@@ -72,6 +72,24 @@ std::int64_t ParseCount(std::string_view text) {
     return negative ? -v : v;
 }
 
+std::optional<std::string> QuantityText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (digits.size() > kQuantityBytes) return std::nullopt;
+    bool positive = false;
+    for (char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        positive = positive || c != '0';
+    }
+    if (!positive) return std::nullopt;
+    return std::string(digits);
+}
+
+std::string BadQuantityMessage(std::string_view text) {
+    return "数量 “" + std::string(text) + "” 不能用: 数量是 1 到 99999999 的整数!";
+}
+
 std::string FormatCents(std::int64_t cents) {
     // The magnitude as unsigned, so that the smallest value has one too.
     const bool negative = cents < 0;
@@ -127,8 +145,9 @@ bool OrderTable::SetChecked(int r, bool checked) {
 }
 
 bool OrderTable::SetQuantity(int r, std::string_view text) {
-    if (!IsLine(r)) return false;
-    m_lines[static_cast<std::size_t>(r)].quantity = Cut(text, kQuantityBytes);
+    const auto quantity = QuantityText(text);
+    if (!IsLine(r) || !quantity) return false;
+    m_lines[static_cast<std::size_t>(r)].quantity = *quantity;
     UpdateTotal();
     return true;
 }

@@ -66,6 +66,12 @@ struct OrderLineInput {
 std::int64_t ParseCents(std::string_view text);
 // Whole-number text (a quantity) the same way: leading number, else 0.
 std::int64_t ParseCount(std::string_view text);
+// A quantity as the user gives it: a whole number from 1 that fits its field
+// (at most 8 digits), blanks around it allowed. The digits to store, or
+// nullopt for anything else ("abc", "-3", "0", "1.5", "").
+std::optional<std::string> QuantityText(std::string_view text);
+// What the user is told when a quantity is refused.
+std::string BadQuantityMessage(std::string_view text);
 // "%d.%02d" of cents ("-0.50" for -50).
 std::string FormatCents(std::int64_t cents);
 
@@ -96,6 +102,7 @@ public:
 
     // Edits of the grid (lines only; false for other rows).
     bool SetChecked(int r, bool checked);
+    // A quantity that QuantityText refuses is not taken (false).
     bool SetQuantity(int r, std::string_view text);  // the total follows
     bool SetSize(int r, std::string_view text);
     bool SetColour(int r, std::string_view text);

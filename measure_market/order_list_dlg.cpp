@@ -145,11 +145,8 @@ std::intptr_t COrderListDlg::OnPrivateMessage(unsigned id, std::uintptr_t wparam
 void COrderListDlg::OpenSelected() {
     fs::path path;
     if (!m_grid->GetSelectedPath(&path)) return;
-    const auto text = ReadOrderText(path);
+    auto text = ReadOrderText(path);
     if (!text) return;
-    std::string shown;
-    shown.reserve(text->size());
-    for (char c : *text)
-        if (c != '\r') shown += c;
-    m_text->ChangeValue(wxString::FromUTF8(shown));
+    std::erase(*text, '\r');
+    m_text->ChangeValue(wxString::FromUTF8(*text));
 }

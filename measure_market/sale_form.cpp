@@ -17,6 +17,7 @@
 #include "measure_market/measure_data.h"
 #include "measure_market/order_list_dlg.h"
 #include "platform/image/picture_cache.h"
+#include "platform/text.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/message_box.h"
 
@@ -196,6 +197,15 @@ void DlgSaleFMView::ShowLine(const SelectedLine& s) {
 }
 
 void DlgSaleFMView::AddToOrder() {
+    const std::string typed = m_quantity->GetValue().utf8_string();
+    const auto quantity = QuantityText(typed);
+    if (!quantity) {
+        // Nothing is added; the box keeps what was typed, ready to be mended.
+        Report(BadQuantityMessage(typed));
+        m_quantity->SetFocus();
+        m_quantity->SelectAll();
+        return;
+    }
     OrderLineInput in;
     in.code = m_code;
     in.name = m_name;
@@ -205,7 +215,18 @@ void DlgSaleFMView::AddToOrder() {
     in.price = m_price;
     in.note = m_note;
     in.unit = m_unit;
-    in.quantity = m_quantity->GetValue().utf8_string();
+    in.quantity = *quantity;
+    // A garment whose texts the order cannot hold is not added.
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"代号", &in.code}, {"货品名称", &in.name},     {"尺码", &in.size}, {"颜色", &in.colour},
+        {"图片名称", &in.pictureName}, {"单价", &in.price}, {"备注", &in.note}, {"单位", &in.unit}};
+    for (const auto& [label, text] : fields) {
+        const std::string refused = platform::UnstorableTextMessage(label, *text);
+        if (!refused.empty()) {
+            Report(refused);
+            return;
+        }
+    }
     if (!m_grid->AddLine(in, m_tag, m_picture.string()))
         Report("定货单已满 (最多 " + std::to_string(kMaxOrderLines) + " 项), 不能再加 !");
 }

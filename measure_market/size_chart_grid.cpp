@@ -1,6 +1,7 @@
 #include "measure_market/size_chart_grid.h"
 
 #include "measure_market/grid_edit_commit.h"
+#include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resources.h"
 
@@ -76,6 +77,11 @@ bool CSizeChartGrid::MayChangeChart() {
 
 int CSizeChartGrid::RowOperation(int op) {
     if (!measure::CommitGridEdit(*this)) return -1;
+    if (op == measure::kRowInsert && m_db.GetStoredRowCount() >= measure::kMaxSizeRows && !m_db.sizeFileKept()) {
+        m_editError = kTextChartFull;
+        platform::ui::ShowMessage(m_editError, platform::MbButtons::Ok, platform::MbIcon::Exclamation, "特别提示", this);
+        return -1;
+    }
     // The current cell follows the row acted on: after an insert the new row
     // (it takes the stored place of the row it went before), after a delete
     // the row that moved up into the deleted one's place, after a title the
@@ -102,6 +108,17 @@ GridCellText CSizeChartGrid::GetCellText(int column, int row) const {
     return {m_db.GetSizeField(row, column), -1};
 }
 
+std::string CSizeChartGrid::RefusalText(int result, int column, const std::string& text) const {
+    switch (result) {
+    case measure::kFieldNoRoom: return kTextPoolFull;
+    case measure::kFieldUnstorable: return platform::UnstorableTextMessage(kColumns[column].caption, text);
+    case measure::kFieldChartFull:
+        return m_db.GetStoredRowCount() >= measure::kMaxSizeRows ? kTextChartFull : kTextNoRowThere;
+    case measure::kFieldNoNewRow: return kTextParametersFirst;
+    default: return {};
+    }
+}
+
 int CSizeChartGrid::OnCellTextChanged(int column, int row) {
     CGridCellControl* editor = GetColumnControl(column);
     if (!editor || !IsTextColumn(column)) return CZYKGridCtrl::OnCellTextChanged(column, row);
@@ -116,13 +133,27 @@ int CSizeChartGrid::OnCellTextChanged(int column, int row) {
     }
     const int result = m_db.SetSizeField(row, column, text);
     if (result < 0) {
-        m_editError = "尺码库的文字空间已满, 这一格保留原来的文字!";
+        // Refused: the cell keeps what it held, and the user is told why.
+        m_editError = RefusalText(result, column, text);
         platform::ui::ShowMessage(m_editError, platform::MbButtons::Ok, platform::MbIcon::Exclamation, "特别提示", this);
         GoToRow(row);
         return CZYKGridCtrl::OnCellTextChanged(column, row);
     }
     m_editError.clear();
-    if (result == 1) RefreshRows();
+    if (result == measure::kFieldAppended) {
+        // The text is stored: the editor leaves it, so that moving the current
+        // cell below does not hand it in again.
+        editor->SetModified(0);
+        const int added = m_db.DisplayRowOf(m_db.GetStoredRowCount() - 1);
+        RefreshRowsAt(added >= 0 ? added : row);
+        // Under a filter the new row is not the grey row the text was typed
+        // into: once the key or click that ended the edit has moved the
+        // current cell, it goes to the new row, which shows the text.
+        if (added >= 0 && added != row)
+            CallAfter([this, column, added] {
+                if (!IsEditing()) SetCurrentCell(GetFixedColumnCount() + column, GetFixedRowCount() + added);
+            });
+    }
     GoToRow(row);
     return CZYKGridCtrl::OnCellTextChanged(column, row);
 }

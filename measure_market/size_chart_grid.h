@@ -2,8 +2,14 @@
 // CSizeChartGrid: the size chart on the measurement form. Grid row k shows
 // display row k of the size database: its kind, size labels, parameter text
 // and note as editable texts, and icons for a title row, a matched row, the
-// row's sex and size digit. Rows past the shown ones are grey; editing the
-// parameter text of the first of them appends a row.
+// row's sex and size digit. Rows past the shown ones are grey; a parameter
+// text typed into one of them makes a new row (on the whole chart the row of
+// that number, while a match shows only some the row after the last), which
+// then shows, current, with the whole chart.
+//
+// A typed text that the chart cannot take (characters its file cannot hold,
+// a full text pool, no row left for it, a new row begun outside the
+// parameters) is refused with a message, and the cell keeps its old text.
 //
 // Window thread only. The form owns it; the database is the process-wide one.
 #include <filesystem>
@@ -23,7 +29,8 @@ public:
     // Reads the chart file again first (after a download).
     void ReloadRows();
     // Insert, delete or title on the current row; returns EditSizeRow's result
-    // (-1 also when the open edit could not be stored).
+    // (-1 also when the open edit could not be stored, and when an insert
+    // finds the chart full, which the user is told).
     int RowOperation(int op);
     // Column 6 or 7 of a shown row: toggles the sex or size digit. True when
     // something changed.
@@ -43,6 +50,8 @@ public:
     void OnCurrentCellChanged(int column, int row) override;
 
 private:
+    // What the user is told when SetSizeField refused a text.
+    std::string RefusalText(int result, int column, const std::string& text) const;
     // Takes the display count again and makes `row` (a data row) current.
     void RefreshRowsAt(int row);
 
@@ -55,4 +64,9 @@ private:
 };
 
 inline constexpr int kSizeChartGridRows = 201;
+inline constexpr const char* kTextPoolFull = "尺码库的文字空间已满, 这一格保留原来的文字!";
+inline constexpr const char* kTextChartFull = "尺码库已满 (200 行), 不能再增加尺码!";
+inline constexpr const char* kTextNoRowThere = "尺码库最多 200 行, 这一行不能填写!";
+inline constexpr const char* kTextParametersFirst =
+    "这一行还没有尺码: 新的尺码行要先填写“服饰参数”, 这一格的文字没有保存!";
 inline constexpr int kSizeChartBitmap = 158;

@@ -8,6 +8,7 @@
 #include "measure_market/size_database.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "measure_market/measure_data.h"
@@ -189,16 +190,31 @@ void CSizeDatabase::StartNewBodies() {
     m_bodiesKept = m_bodiesUnreadable = false;
 }
 
-void CSizeDatabase::WriteBody(BodyBytes& record, const std::string texts[2], const std::int32_t* values,
-                              int n) const {
+namespace {
+
+// The GBK bytes a save stores for a name: cut to the field on a character;
+// nullopt when the name holds characters GBK has not.
+std::optional<std::string> StoredName(const std::string& utf8) {
+    auto gbk = platform::Utf8ToGbk(utf8);
+    if (gbk) gbk->resize(platform::GbkCutLength(*gbk, kBodyNameField - 1));
+    return gbk;
+}
+
+}  // namespace
+
+bool CSizeDatabase::WriteBody(BodyBytes& record, const std::string texts[2], const std::int32_t* values, int n,
+                              bool keepName) const {
+    std::optional<std::string> name;
+    if (!keepName && !(name = StoredName(texts[0]))) return false;
     platform::RecordWriter w(record);
     w.Char(0, texts[1].empty() ? ' ' : AsciiOrBlank(texts[1][0]));
-    const std::string gbk = platform::Utf8ToGbkLossy(texts[0]);
-    const std::size_t len = platform::GbkCutLength(gbk, kBodyNameField - 1);
-    w.Fill(kBodyNameOffset, kBodyNameField, 0);
-    w.Bytes(kBodyNameOffset, std::span(reinterpret_cast<const std::uint8_t*>(gbk.data()), len));
+    if (name) {
+        w.Fill(kBodyNameOffset, kBodyNameField, 0);
+        w.Bytes(kBodyNameOffset, std::span(reinterpret_cast<const std::uint8_t*>(name->data()), name->size()));
+    }
     n = std::clamp(n, 0, kBodyValues);
     for (int i = 0; i < n; ++i) w.I32(kBodyValuesOffset + 4 * i, values[i]);
+    return true;
 }
 
 StoreResult CSizeDatabase::AddBody(const std::string texts[2], const std::int32_t* values, int n) {
@@ -206,7 +222,7 @@ StoreResult CSizeDatabase::AddBody(const std::string texts[2], const std::int32_
     const int count = GetBodyCount();
     if (count > kMaxBodies - 1) return StoreResult::TableFull;
     const BodyBytes before = m_bodies[count];
-    WriteBody(m_bodies[count], texts, values, n);
+    if (!WriteBody(m_bodies[count], texts, values, n)) return StoreResult::Unstorable;
     SetBodyCount(count + 1);
     if (!SaveBodies()) {
         SetBodyCount(count);
@@ -220,12 +236,23 @@ StoreResult CSizeDatabase::UpdateBody(int index, const std::string texts[2], con
     if (m_bodiesKept) return StoreResult::FileKept;
     if (index < 0 || index >= GetBodyCount()) return StoreResult::BadIndex;
     const BodyBytes before = m_bodies[index];
-    WriteBody(m_bodies[index], texts, values, n);
+    const bool keepName = texts[0] == GetBodyName(index);
+    if (!WriteBody(m_bodies[index], texts, values, n, keepName)) {
+        m_bodies[index] = before;
+        return StoreResult::Unstorable;
+    }
     if (!SaveBodies()) {
         m_bodies[index] = before;
         return StoreResult::WriteFailed;
     }
     return StoreResult::Stored;
+}
+
+bool CSizeDatabase::BodyNameIs(int index, const std::string& name) const {
+    if (index < 0 || index >= GetBodyCount()) return false;
+    if (name == GetBodyName(index)) return true;
+    const auto stored = StoredName(name);
+    return stored && *stored == platform::ReadFieldBytes(m_bodies[index], kBodyNameOffset, kBodyNameField);
 }
 
 int CSizeDatabase::GetBody(int index, std::string texts[2], std::int32_t* values, int n) {
@@ -390,22 +417,28 @@ std::string CSizeDatabase::GetSizeField(int displayRow, int field) const {
 }
 
 int CSizeDatabase::SetSizeField(int displayRow, int field, const std::string& text) {
-    if (m_chartKept) return -1;
-    const int r = StoredRowOf(displayRow);
-    if (r < 0) return 0;
-    const std::string gbk = platform::Utf8ToGbkLossy(text);
+    if (m_chartKept) return kFieldNoRoom;
+    if (displayRow < 0 || displayRow >= kMaxSizeRows) return text.empty() ? kFieldStored : kFieldChartFull;
+    const auto converted = platform::Utf8ToGbk(text);
+    if (!converted) return kFieldUnstorable;
+    const std::string& gbk = *converted;
     const int count = GetStoredRowCount();
+    int r = StoredRowOf(displayRow);
+    // Past the rows a filter shows: the row after the last.
+    if (r < 0) r = count;
     if (r >= count) {
+        if (gbk.empty()) return kFieldStored;
         // Only a parameter text makes a new row.
-        if (field != 8 || gbk.empty()) return 0;
+        if (field != 8) return kFieldNoNewRow;
+        if (r >= kMaxSizeRows) return kFieldChartFull;
         const int slot = StoreText(gbk, kMaxFieldText);
-        if (slot < 0) return -1;
+        if (slot < 0) return kFieldNoRoom;
         for (int i = count; i <= r; ++i) m_rows[i] = NewRow();
         SetRowCount(r + 1);
         SetRowSlot(r, 8, slot);
         m_dirty = 'Y';
         ResetFilter(0);
-        return 1;
+        return kFieldAppended;
     }
     if (FieldSlotIndex(field) < 0) {
         m_dirty = 'Y';
@@ -419,12 +452,12 @@ int CSizeDatabase::SetSizeField(int displayRow, int field, const std::string& te
         slot = StoreText(gbk, kMaxFieldText);
         if (slot < 0) {
             if (old >= 0 && old < kMaxSlots) SetSlot(old, oldSlot);  // keep the old text
-            return -1;
+            return kFieldNoRoom;
         }
     }
     SetRowSlot(r, field, slot);
     m_dirty = 'Y';
-    return 0;
+    return kFieldStored;
 }
 
 int CSizeDatabase::EditSizeRow(int op, int displayRow) {

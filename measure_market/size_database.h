@@ -56,8 +56,17 @@ inline constexpr int kCharSex = 6;
 inline constexpr int kCharDigit = 7;
 
 // Results of a save and of the body changes. FileKept: the body file could
-// not be read when it was loaded, so nothing is written over it.
-enum class StoreResult { Stored, TableFull, BadIndex, WriteFailed, FileKept };
+// not be read when it was loaded, so nothing is written over it. Unstorable:
+// the name holds characters that the file (GBK) cannot hold; nothing changed.
+enum class StoreResult { Stored, TableFull, BadIndex, WriteFailed, FileKept, Unstorable };
+
+// Results of SetSizeField.
+inline constexpr int kFieldAppended = 1;    // a new row was made for the text
+inline constexpr int kFieldStored = 0;      // stored in its row, or nothing to store
+inline constexpr int kFieldNoRoom = -1;     // the pool or the slot table is full, or the file is kept
+inline constexpr int kFieldUnstorable = -2;  // characters the file (GBK) cannot hold
+inline constexpr int kFieldChartFull = -3;  // a new row was wanted where the chart has none left
+inline constexpr int kFieldNoNewRow = -4;   // a text other than the parameters where no row is yet
 // How a file read went. Missing: something stands at the file's path (a
 // folder, a file this user may not read, a broken link) that cannot be read,
 // or no new file could be made there; Rejected: damaged. Whatever stands
@@ -135,9 +144,16 @@ public:
     // The user's choice: an empty table that later saves write over the file.
     void StartNewBodies();
     // texts[0] the name, texts[1] a string whose first character is the sex
-    // letter. A save that fails takes the change back; FileKept changes nothing.
+    // letter. A save that fails takes the change back; FileKept and
+    // Unstorable change nothing. A name longer than its field is stored cut
+    // on a character. An update whose name is the one the record shows keeps
+    // the record's name bytes as they are (an old record's name may hold
+    // bytes that show as '?').
     StoreResult AddBody(const std::string texts[2], const std::int32_t* values, int n);
     StoreResult UpdateBody(int index, const std::string texts[2], const std::int32_t* values, int n);
+    // Whether a save of `name` finds record `index` as its own: the record
+    // shows that name, or holds what a save of it stores (cut to the field).
+    bool BodyNameIs(int index, const std::string& name) const;
     // Fills texts (name, sex letter) and n values and selects the body; 0 for
     // a bad index (the selection stays).
     int GetBody(int index, std::string texts[2], std::int32_t* values, int n);
@@ -178,9 +194,15 @@ public:
     // reverse of StoredRowOf).
     int DisplayRowOf(int storedRow) const;
     std::string GetSizeField(int displayRow, int field) const;
-    // 1 when the row was appended, 0 when stored, -1 when the text could not
-    // be stored (the pool or slot table is full, or the file is kept: the old
-    // text stays).
+    // kFieldAppended when a row was made for the text, kFieldStored when it
+    // was stored (or there was nothing to store); otherwise nothing changed
+    // and the old text stays: kFieldNoRoom (the pool or slot table is full,
+    // or the file is kept), kFieldUnstorable (characters GBK has not),
+    // kFieldChartFull or kFieldNoNewRow (see above).
+    // A display row past the shown ones stands for a new row: on an
+    // unfiltered display the row of that number (the rows between the last
+    // and it are made empty); on a filtered one the row after the last.
+    // Only a parameter text (field 8) makes a new row.
     int SetSizeField(int displayRow, int field, const std::string& text);
     // -1 (and ' ') also while the file is kept.
     int EditSizeRow(int op, int displayRow);
@@ -226,7 +248,10 @@ private:
     static BodyBytes NewBody();
     static RowBytes NewRow();
     void ResetSizes();
-    void WriteBody(BodyBytes& record, const std::string texts[2], const std::int32_t* values, int n) const;
+    // False (nothing written) when the name cannot be stored; keepName leaves
+    // the record's name bytes as they are.
+    bool WriteBody(BodyBytes& record, const std::string texts[2], const std::int32_t* values, int n,
+                   bool keepName = false) const;
     void SetBodyCount(int count);
     void SetSizeCounts(int rows, int slots, int pool);
     void SetRowCount(int rows);

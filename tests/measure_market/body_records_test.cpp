@@ -89,6 +89,59 @@ TEST_F(BodyFixture, NamesAreCutAt25BytesOnACharacterBoundary) {
     EXPECT_EQ(db.bodyRecord(1)[17 + 24], 0);  // the 25th byte would split a character
 }
 
+// A save finds its record by what the record holds: a name cut to the field
+// is still the same person's, and so is an old record's name that shows as
+// '?' (its bytes stay as they are); a different name is not.
+TEST_F(BodyFixture, ASaveFindsItsRecordByWhatTheRecordHolds) {
+    db.LoadBodies();
+    const std::string longName = "一二三四五六七八九十一二三";  // 26 GBK bytes: 12 characters stored
+    ASSERT_EQ(Add(longName, 'M'), StoreResult::Stored);
+    EXPECT_TRUE(db.BodyNameIs(0, longName));
+    EXPECT_TRUE(db.BodyNameIs(0, "一二三四五六七八九十一二"));
+    EXPECT_FALSE(db.BodyNameIs(0, "一二三四五六七八九十一"));
+    EXPECT_TRUE(db.BodyNameIs(0, longName + "四"));  // the field holds it alike: no second record
+    EXPECT_FALSE(db.BodyNameIs(1, longName));
+    const std::string texts[2] = {longName, "M"};
+    std::int32_t values[kFormValues] = {8333};
+    ASSERT_EQ(db.UpdateBody(0, texts, values, kFormValues), StoreResult::Stored);
+    EXPECT_EQ(db.GetBodyName(0), "一二三四五六七八九十一二");
+    EXPECT_EQ(db.BodyValue(0, 0), 8333);
+
+    // A name of bytes with no GBK meaning, as another program left it.
+    auto bytes = ReadAll(file);
+    bytes[kBodyHeaderBytes + kBodyNameOffset] = 0x81;
+    bytes[kBodyHeaderBytes + kBodyNameOffset + 1] = 0x7F;
+    bytes[kBodyHeaderBytes + kBodyNameOffset + 2] = 0;
+    dir.write(file.lexically_relative(dir.path()), bytes);
+    CSizeDatabase old;
+    old.CopyTrimmedName(dir.path());
+    ASSERT_EQ(old.LoadBodies(), LoadResult::Loaded);
+    const std::string shown = old.GetBodyName(0);
+    EXPECT_TRUE(old.BodyNameIs(0, shown));
+    const std::string same[2] = {shown, "M"};
+    ASSERT_EQ(old.UpdateBody(0, same, values, kFormValues), StoreResult::Stored);
+    EXPECT_EQ(ReadAll(file), bytes);
+}
+
+// A name with characters the file (GBK) cannot hold is refused: no record is
+// added or changed, and the file stays as it was.
+TEST_F(BodyFixture, NamesTheFileCannotHoldAreRefused) {
+    db.LoadBodies();
+    ASSERT_EQ(Add("王丽", 'W'), StoreResult::Stored);
+    const auto before = ReadAll(file);
+    for (const char* name : {"김한A", "王😀", "\xFF" "ab"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Add(name, 'M'), StoreResult::Unstorable);
+        const std::string texts[2] = {name, "W"};
+        std::int32_t values[kFormValues] = {1};
+        EXPECT_EQ(db.UpdateBody(0, texts, values, kFormValues), StoreResult::Unstorable);
+        EXPECT_FALSE(db.BodyNameIs(0, name));
+    }
+    EXPECT_EQ(db.GetBodyCount(), 1);
+    EXPECT_EQ(db.GetBodyName(0), "王丽");
+    EXPECT_EQ(ReadAll(file), before);
+}
+
 TEST_F(BodyFixture, TheFortyFirstRecordIsRefused) {
     db.LoadBodies();
     for (int i = 0; i < 40; ++i) ASSERT_EQ(Add("p" + std::to_string(i), 'M'), StoreResult::Stored);

@@ -321,6 +321,56 @@ TEST(OrderFileWrite, RefusalsAndFailuresAreReported) {
     EXPECT_TRUE(fs::is_directory(base / "定单数据表保存区" / "A1.of3" / "inside"));
 }
 
+// An order whose texts the file (GBK) cannot hold is refused with the one
+// message that names them, and nothing is written.
+TEST(OrderFileWrite, TextsTheFileCannotHoldAreRefused) {
+    testsupport::TempDir base;
+    OrderTable t;
+    t.AddLine(Line("A", "a", "1", "1"), 'M', "");
+    struct Case {
+        const char *orderNo, *orderer, *contact, *message;
+    } cases[] = {
+        {"2026한", "", "", "定单号不能保存: 其中的“한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。"},
+        {"A1", "김한A", "", "定货人不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。"},
+        {"A1", "王", "电话😀", "联系方式不能保存: 其中的“😀”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Recorder rec;
+        EXPECT_EQ(WriteOrderFile(t, base.path(), c.orderNo, c.orderer, c.contact, rec.sink()),
+                  OrderWriteResult::Unstorable);
+        ASSERT_EQ(rec.shown.size(), 1u);
+        EXPECT_EQ(rec.shown[0].text, c.message);
+        EXPECT_EQ(rec.shown[0].caption, "Lumora服饰搭配软件");
+    }
+    // A line's text, should one ever reach the writer.
+    t.SetNote(0, "ok");
+    t.SetColour(0, "한");
+    EXPECT_EQ(UnstorableOrderText(t, "A1", "", ""),
+              "颜色不能保存: 其中的“한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_FALSE(fs::exists(base / "定单数据表保存区"));
+}
+
+// The order list shows a file's bytes up to its terminator, and what reads of
+// bytes that are no GBK text.
+TEST(OrderFileRead, TheTextEndsAtTheTerminatorAndBadBytesStillRead) {
+    const std::string header = G("定单号:A1") + "\r\n" + std::string(100, '-') + "\r\n";
+    const struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {header + std::string(1, '\0') + G("序号 货品"), U(header)},
+        {std::string("ab\0cd\0", 6), "ab"},
+        {std::string("\0rest", 5), ""},
+        {std::string("\xC7\xE0\x81\x7F\xFFz\x81", 7), "青?\x7F?z?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrderViewText(c.bytes), c.shown);
+        testsupport::TempDir dir;
+        dir.write("x.of3", c.bytes);
+        EXPECT_EQ(ReadOrderText(dir / "x.of3"), c.shown);
+    }
+}
+
 TEST(OrderFileList, TitlesInNameOrderUpToSixtyOne) {
     testsupport::TempDir base;
     EXPECT_TRUE(ListOrderTitles(base.path()).empty());

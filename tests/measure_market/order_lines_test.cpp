@@ -39,6 +39,35 @@ TEST(OrderMoney, TextsToCentsAndBack) {
     EXPECT_EQ(FormatCents(INT64_MIN), "-92233720368547758.08");
 }
 
+// Quantities are whole numbers from 1 that fit the field; anything else is
+// refused, and a refused quantity leaves the line and the total as they were.
+TEST(OrderQuantity, OnlyWholeNumbersFromOneAreTaken) {
+    const struct {
+        const char* typed;
+        const char* taken;  // nullptr: refused
+    } cases[] = {
+        {"3", "3"},   {" 12 ", "12"},  {"007", "007"}, {"99999999", "99999999"}, {"abc", nullptr},
+        {"-3", nullptr}, {"0", nullptr}, {"000", nullptr}, {"1.5", nullptr}, {"", nullptr},
+        {"  ", nullptr}, {"+2", nullptr}, {"3件", nullptr}, {"１", nullptr}, {"123456789", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto taken = QuantityText(c.typed);
+        ASSERT_EQ(taken.has_value(), c.taken != nullptr);
+        if (c.taken) {
+            EXPECT_EQ(*taken, c.taken);
+        }
+        OrderTable t;
+        t.AddLine(Garment("A", "36", "2"), 'M', "");
+        EXPECT_EQ(t.SetQuantity(0, c.typed), c.taken != nullptr);
+        if (!c.taken) {
+            EXPECT_EQ(t.line(0).quantity, "2");
+            EXPECT_EQ(t.lastTotal().text, "72.00 元(2件)");
+        }
+    }
+    EXPECT_EQ(BadQuantityMessage("-3"), "数量 “-3” 不能用: 数量是 1 到 99999999 的整数!");
+}
+
 // Each step changes the table; the total line and the result text must
 // follow at once.
 TEST(OrderTotals, FollowEveryChange) {

@@ -73,7 +73,7 @@ TEST_F(ChartFixture, LongTextsAreCutAt250BytesOnACharacterBoundary) {
 }
 
 TEST_F(ChartFixture, EditingFieldEightPastTheEndAppendsRows) {
-    EXPECT_EQ(db.SetSizeField(5, 1, "恤衫"), 0);  // only the parameter text makes a row
+    EXPECT_EQ(db.SetSizeField(5, 1, "恤衫"), kFieldNoNewRow);  // only the parameter text makes a row
     EXPECT_EQ(db.GetStoredRowCount(), 0);
     EXPECT_EQ(db.SetSizeField(5, 8, ""), 0);
     EXPECT_EQ(db.SetSizeField(5, 8, "胸围:92"), 1);
@@ -135,7 +135,7 @@ TEST_F(ChartFixture, InsertIntoAFullChartFails) {
     for (int r = 0; r < kMaxSizeRows; ++r) ASSERT_EQ(db.SetSizeField(r, 8, "x"), 1);
     EXPECT_EQ(db.GetStoredRowCount(), 200);
     EXPECT_EQ(db.EditSizeRow(kRowInsert, 199), -1);
-    EXPECT_EQ(db.SetSizeField(200, 8, "x"), 0);
+    EXPECT_EQ(db.SetSizeField(200, 8, "x"), kFieldChartFull);
 }
 
 TEST_F(ChartFixture, AFullPoolKeepsTheOldTextAndSaysSo) {
@@ -309,7 +309,11 @@ TEST_F(ChartFixture, SlotsPointingPastThePoolReadBounded) {
     EXPECT_EQ(d.GetSizeField(0, 1), std::string(10, ' '));
 }
 
-TEST_F(ChartFixture, EditsUnderAFilterReachOnlyShownRows) {
+// Under a filter a shown row is edited in place; a parameter text typed past
+// the shown rows makes a new row after the last (the whole chart shows
+// again), and any other text there is refused, as a row past the last is
+// on the whole chart.
+TEST_F(ChartFixture, EditsUnderAFilterReachShownRowsAndNewRowsAfterTheLast) {
     Fill({"a", "b", "c"});
     // Show only rows 2 and 0, as a match leaves it.
     ASSERT_EQ(db.SetSizeField(1, 8, "身高:999-1000"), 0);
@@ -324,20 +328,75 @@ TEST_F(ChartFixture, EditsUnderAFilterReachOnlyShownRows) {
     ASSERT_EQ(db.AddBody(texts, values, kFormValues), StoreResult::Stored);
     std::string t[2];
     db.GetBody(0, t, values, kFormValues);
-    ASSERT_EQ(db.MatchSizes(), 2);
-    EXPECT_EQ(db.GetSizeField(1, 1), "c");
-    EXPECT_EQ(db.GetSizeField(2, 1), "");   // past the shown rows: nothing
-    EXPECT_EQ(db.SetSizeField(2, 1, "x"), 0);
-    EXPECT_EQ(db.SetSizeField(2, 8, "x"), 0);
+    auto match = [&] {
+        db.ResetFilter(kRowTitle);
+        ASSERT_EQ(db.MatchSizes(), 2);
+        ASSERT_EQ(db.GetSizeField(1, 1), "c");
+        ASSERT_EQ(db.GetSizeField(2, 1), "");  // past the shown rows: nothing shows
+    };
+    match();
+    EXPECT_EQ(db.SetSizeField(2, 1, "x"), kFieldNoNewRow);
     EXPECT_EQ(db.EditSizeRow(kRowDelete, 2), -1);
     EXPECT_EQ(db.ToggleSizeFlag(2, kCharSex), ' ');
     EXPECT_EQ(db.GetStoredRowCount(), 3);
-    EXPECT_EQ(db.GetSizeField(1, 1), "c");
     ASSERT_EQ(db.SetSizeField(1, 9, "shown row edited"), 0);
-    db.ResetFilter(kRowTitle);
+    EXPECT_EQ(db.GetSizeCount(), 2);
+
+    // Row 15 of the filtered display, past the three stored rows: the row after them.
+    EXPECT_EQ(db.SetSizeField(15, 8, "身高:1-2"), kFieldAppended);
+    EXPECT_EQ(db.GetStoredRowCount(), 4);
+    EXPECT_EQ(db.GetSizeCount(), 4);
+    EXPECT_EQ(db.GetSizeField(3, 8), "身高:1-2");
+    EXPECT_EQ(db.GetSizeField(1, 8), "身高:999-1000");
     EXPECT_EQ(db.GetSizeField(2, 9), "shown row edited");
-    EXPECT_EQ(db.GetSizeChar(2, kCharMark), ' ');
     EXPECT_EQ(db.GetSizeField(1, 9), "");
+
+    // A grey row just past the shown ones, where a stored row is hidden:
+    // that row is not touched, the text makes row 5.
+    match();
+    EXPECT_EQ(db.SetSizeField(2, 8, "胸围:90"), kFieldAppended);
+    EXPECT_EQ(db.GetStoredRowCount(), 5);
+    EXPECT_EQ(db.GetSizeField(2, 8), "身高:150-200");
+    EXPECT_EQ(db.GetSizeField(4, 8), "胸围:90");
+}
+
+// A full chart takes no new row, filtered or not; its rows still take texts.
+TEST_F(ChartFixture, AFullChartRefusesANewRowUnderAFilterToo) {
+    for (int r = 0; r < kMaxSizeRows; ++r) ASSERT_EQ(db.SetSizeField(r, 8, r == 7 ? "身高:150-200" : "身高:1-2"), 1);
+    const std::string texts[2] = {"p", "M"};
+    std::int32_t values[kFormValues];
+    for (auto& v : values) v = -1;
+    values[0] = 17000;
+    std::filesystem::create_directories(DataFolder(dir.path()));
+    db.LoadBodies();
+    ASSERT_EQ(db.AddBody(texts, values, kFormValues), StoreResult::Stored);
+    std::string t[2];
+    db.GetBody(0, t, values, kFormValues);
+    ASSERT_EQ(db.MatchSizes(), 1);
+    EXPECT_EQ(db.SetSizeField(1, 8, "胸围:90"), kFieldChartFull);
+    EXPECT_EQ(db.SetSizeField(0, 9, "fits"), kFieldStored);
+    EXPECT_EQ(db.GetStoredRowCount(), kMaxSizeRows);
+    EXPECT_EQ(db.GetSizeCount(), 1);
+}
+
+// Text the chart file (GBK) cannot hold is refused in every field and row:
+// the field keeps its old text, no row is made and nothing is marked changed.
+TEST_F(ChartFixture, TextTheFileCannotHoldIsRefusedAndTheOldTextStays) {
+    ASSERT_EQ(db.SetSizeField(0, 8, "胸围:88"), 1);
+    ASSERT_EQ(db.SetSizeField(0, 9, "old note"), 0);
+    const auto before = db.SizeFileBytes();
+    struct Case {
+        int row, field;
+        const char* text;
+    } cases[] = {{0, 9, "한국"}, {0, 1, "김한A"}, {0, 8, "胸围:88😀"}, {1, 8, "한국"}, {5, 8, "\xC3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(db.SetSizeField(c.row, c.field, c.text), kFieldUnstorable);
+        EXPECT_EQ(db.SizeFileBytes(), before);
+    }
+    EXPECT_EQ(db.GetSizeField(0, 9), "old note");
+    EXPECT_EQ(db.GetSizeField(0, 8), "胸围:88");
+    EXPECT_EQ(db.GetStoredRowCount(), 1);
 }
 
 }  // namespace

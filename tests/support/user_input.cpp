@@ -310,6 +310,42 @@ void XType(const char* text) {
     sim.Text(text);
 }
 
+void XTypeAny(const wxString& text) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    int spare = 0;
+    for (int code = last; code >= first && map && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (empty) spare = code;
+    }
+    if (map) XFree(map);
+    if (!spare) {
+        XCloseDisplay(display);
+        return;
+    }
+    for (wxUniChar ch : text) {
+        const unsigned long c = ch.GetValue();
+        // Latin-1 characters are their own key symbols; others are Unicode ones.
+        KeySym sym = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) ? c : 0x01000000 | c;
+        KeySym syms[2] = {sym, sym};
+        XChangeKeyboardMapping(display, spare, 2, syms, 1);
+        XSync(display, False);
+        DeliverEvents(40);  // the toolkit takes the new mapping before the key
+        XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
+        XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, CurrentTime);
+        XSync(display, False);
+        DeliverEvents(40);  // and reads the key before the mapping changes again
+    }
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, spare, 1, &none, 1);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 void DeliverEvents(int ms) {
     static wxGUIEventLoop* own = new wxGUIEventLoop;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -358,6 +394,11 @@ void PressKey(int key, int deliverMs) {
 
 void TypeText(const wxString& text) {
     XType(text.utf8_str());
+    DeliverEvents(150);
+}
+
+void TypeAnyText(const wxString& text) {
+    XTypeAny(text);
     DeliverEvents(150);
 }
 

@@ -31,6 +31,10 @@ void XPointTo(wxWindow* window);                          // its middle
 void XLeftClick();                                        // where the pointer stands
 void XKey(int key_code, int modifiers = 0);               // wxMOD_* held around the key
 void XType(const char* text);
+// Any UTF-8 text, character by character, as an on-screen keyboard types
+// what the keyboard has no key for: a spare key of the X server's keyboard
+// is given the character's key symbol, pressed and released, and given back.
+void XTypeAny(const wxString& text);
 // A key (a wxKeyCode, a letter or digit; a capital with Shift) pressed and
 // released on the X server's own keyboard, through its test extension, with
 // wxMOD_* held around it: it goes where the server sends keys, to the window
@@ -51,6 +55,7 @@ void ClickAt(wxWindow* window, wxPoint client, int deliverMs = 150);
 void ClickOn(wxWindow* window);  // in the middle of the window
 void PressKey(int key, int deliverMs = 150);  // a wxKeyCode or a character
 void TypeText(const wxString& text);
+void TypeAnyText(const wxString& text);  // XTypeAny, then delivering
 
 // A drag with the left button as a hand makes it: the pointer goes to
 // `from` (screen) and the button goes down there, with Ctrl held when asked;

@@ -4,7 +4,10 @@
 // records (bytes after them ignored); a file that does not hold what its
 // header announces is kept, and nothing the form does writes over it. Every
 // record reads as a bounded name and values, its values show on the labels,
-// and the record matches against a small size chart.
+// and the record matches against a small size chart. A save under the name a
+// record shows updates it without touching its name's bytes; a name the file
+// cannot hold is refused and changes nothing.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +104,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int matched = db.MatchSizes();
         if (matched < 0 || matched > db.GetStoredRowCount() || db.GetSizeCount() > db.GetStoredRowCount()) std::abort();
         db.ResetFilter(measure::kRowTitle);
+    }
+    if (r == measure::LoadResult::Loaded) {
+        // A save of the name a record shows finds that record and leaves its
+        // name bytes as they are; a name the file cannot hold changes nothing.
+        for (int i = 0; i < count; ++i) {
+            const std::string texts[2] = {db.GetBodyName(i), std::string(1, db.BodySex(i))};
+            if (!db.BodyNameIs(i, texts[0])) std::abort();
+            std::int32_t values[measure::kFormValues];
+            for (int v = 0; v < measure::kFormValues; ++v) values[v] = db.BodyValue(i, v);
+            const auto before = db.bodyRecord(i);
+            if (db.UpdateBody(i, texts, values, measure::kFormValues) != measure::StoreResult::Stored) std::abort();
+            const auto& after = db.bodyRecord(i);
+            if (!std::equal(before.begin() + 1, before.end(), after.begin() + 1)) std::abort();
+        }
+        const auto file0 = ReadBack(file);
+        const std::string korean[2] = {"김한A", "M"};
+        std::int32_t values[measure::kFormValues] = {};
+        const auto added = db.AddBody(korean, values, measure::kFormValues);
+        if (added != measure::StoreResult::Unstorable && added != measure::StoreResult::TableFull) std::abort();
+        if (count > 0 && db.UpdateBody(0, korean, values, measure::kFormValues) != measure::StoreResult::Unstorable)
+            std::abort();
+        if (ReadBack(file) != file0 || db.GetBodyCount() != count) std::abort();
     }
     return 0;
 }

@@ -3,13 +3,17 @@
 // the totals, a quantity typed into the table and written without leaving
 // the cell, the order file, the order chart, the wide table and the list of
 // saved orders; the order table's current cell and check boxes when lines are
-// deleted under them, clicked through the X server. Screens go to
-// screens/market-*.png and screens/order-grid-after-delete.png.
+// deleted under them, clicked through the X server; quantities and order
+// texts that are refused, and saved orders cut by a NUL or of random bytes in
+// the order list. Screens go to screens/market-*.png and
+// screens/order-grid-after-delete.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -27,6 +31,7 @@
 #include "measure_market/sale_form.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_dialog.h"
 #include "shell/base_directory.h"
 #include "shell/client_shell.h"
 #include "shell/deferred_request.h"
@@ -36,6 +41,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_test_util.h"
+#include "tests/support/x_window_state.h"
 #include "tests/measure_market/window/grid_screen.h"
 
 using namespace measure_market;
@@ -114,6 +120,60 @@ protected:
         const auto& hit = plan[0].cells[n].hit;
         market->view()->ClickAt(wxPoint(hit.left + 20, hit.top + 20));
         testsupport::PumpEvents(150);
+    }
+
+    // Runs `act` (a click or key that the form answers with a message box)
+    // and answers the real box with Enter once the X server shows it; the
+    // box's text. The box is saved as a screen when `screen` is given.
+    std::string AnswerBox(const std::function<void()>& act, const std::string& screen = {}) {
+        std::string text;
+        bool viewable = false;
+        testsupport::ModalDialogDriver driver(
+            [] { return testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); },
+            [&](wxDialog* dlg) {
+                auto* box = static_cast<platform::ui::MessageBoxDialog*>(dlg);
+                text = box->text();
+                const testsupport::XWindowState x = testsupport::XStateOf(box);
+                viewable = x.viewable;
+                if (!screen.empty()) {
+                    EXPECT_TRUE(testsupport::GrabScreenArea(x.screen).SaveFile(testsupport::Screen(screen),
+                                                                               wxBITMAP_TYPE_PNG));
+                }
+                testsupport::XKey(WXK_RETURN);
+            });
+        act();
+        driver.WaitUntilClosed();
+        EXPECT_TRUE(driver.acted());
+        EXPECT_FALSE(driver.timedOut());
+        EXPECT_TRUE(viewable);
+        testsupport::DeliverEvents(100);
+        return text;
+    }
+    // A cell of the order table clicked through the X server, scrolled into
+    // sight first.
+    void ClickCell(int column, int row) {
+        COrderGrid* grid = form->grid();
+        grid->EnsureVisible(column, row);
+        testsupport::DeliverEvents(100);
+        const grid::Rect cell = grid->CellRect(column, row);
+        testsupport::ClickAt(grid, wxPoint(std::min((cell.left + cell.right) / 2, grid->GetClientSize().x - 20),
+                                           (cell.top + cell.bottom) / 2));
+        ASSERT_EQ(grid->GetCurrentDataColumn(), column);
+        ASSERT_EQ(grid->GetCurrentDataRow(), row);
+    }
+    // What the screen shows of a cell of the order table, but for its last
+    // quarter, where a cell at the table's right edge lies under the
+    // desktop's scroll bar (which fades in and out).
+    wxImage LeftOfCell(int column, int row) {
+        const wxImage inside = gridscreen::Inside(form->grid(), column, row);
+        return inside.GetSubImage(wxRect(0, 0, inside.GetWidth() * 3 / 4, inside.GetHeight()));
+    }
+    // A field emptied and `text` typed into it through the X server.
+    void TypeInto(wxWindow* field, const wxString& text) {
+        testsupport::ClickOn(field);
+        testsupport::XPressKey('a', wxMOD_CONTROL);  // what it holds is typed over
+        testsupport::DeliverEvents(80);
+        testsupport::TypeAnyText(text);
     }
 
     void Screen(const std::string& name) {
@@ -490,6 +550,137 @@ TEST_F(MarketWindowTest, MenuButtonsSwitchProjectsAndLayouts) {
     testsupport::PumpEvents(100);
     EXPECT_EQ(fitting_room::MarketGarmentList().layoutMode(), 2);
     Screen("market-men-layout2.png");
+}
+
+// 数量 "abc", "-3" and "0" with "加到定货单": a real box says why, no line is
+// added and the total stays; "2" adds the line. "-3" typed into the line's
+// 数量 in the table is refused the same way and the cell keeps 2; the order
+// file holds a line of 2 pieces.
+TEST_F(MarketWindowTest, OnlyWholeQuantitiesFromOneAreTaken) {
+    PickGarment(1);  // 青绿条纹T恤 at 89
+    ASSERT_TRUE(form->control(1040)->IsEnabled());
+    testsupport::GiveKeyboardTo(frame);
+    for (const char* bad : {"abc", "-3", "0"}) {
+        SCOPED_TRACE(bad);
+        TypeInto(form->quantityEdit(), bad);
+        ASSERT_EQ(form->quantityEdit()->GetValue().utf8_string(), bad);
+        EXPECT_EQ(AnswerBox([&] { testsupport::ClickOn(form->control(1040)); }, "market-quantity-refused.png"),
+                  BadQuantityMessage(bad));
+        EXPECT_EQ(OrderLines().count(), 0);
+        EXPECT_EQ(Label(form->control(1042)), "定货单合价");
+        EXPECT_EQ(form->quantityEdit()->GetValue().utf8_string(), bad);
+    }
+    TypeInto(form->quantityEdit(), "2");
+    testsupport::ClickOn(form->control(1040));
+    ASSERT_EQ(OrderLines().count(), 1);
+    EXPECT_EQ(OrderLines().line(0).quantity, "2");
+    EXPECT_EQ(Label(form->control(1042)), "178.00 元(2件)");
+
+    COrderGrid* grid = form->grid();
+    ClickCell(4, 1);  // below the line
+    testsupport::DeliverEvents(200);
+    const wxImage two = LeftOfCell(4, 0);
+    ClickCell(4, 0);
+    testsupport::TypeText("-3");
+    EXPECT_EQ(AnswerBox([] { testsupport::PressKey(WXK_RETURN); }), BadQuantityMessage("-3"));
+    EXPECT_EQ(OrderLines().line(0).quantity, "2");
+    EXPECT_EQ(Label(form->control(1042)), "178.00 元(2件)");
+    EXPECT_EQ(grid->GetCurrentDataRow(), 1);
+    testsupport::DeliverEvents(200);
+    EXPECT_TRUE(gridscreen::SamePixels(LeftOfCell(4, 0), two)) << "the cell does not show 2";
+
+    testsupport::ClickOn(form->control(1059));  // "建定单表"
+    ASSERT_EQ(Label(form->control(1063)), "ok");
+    std::ifstream in(tmp / "定单数据表保存区" / "2010A_001.of3", std::ios::binary);
+    const std::string file = platform::GbkToUtf8(std::string{std::istreambuf_iterator<char>(in), {}});
+    EXPECT_NE(file.find("  1     W-TOP-002    青绿条纹T恤                  89       2              178.00"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("-3"), std::string::npos);
+}
+
+// Texts the order file cannot hold: "한국" typed into a line's 尺码 is refused
+// and the cell keeps its text; an orderer "김한" stops "建定单表" with a box
+// naming it, and no file is written.
+TEST_F(MarketWindowTest, OrderTextsTheFileCannotHoldAreRefused) {
+    AddLines();
+    COrderGrid* grid = form->grid();
+    testsupport::GiveKeyboardTo(frame);
+    testsupport::ClickOn(form->control(1052));  // "扩展表格>>": the size column shows
+    ASSERT_TRUE(form->wide());
+    ClickCell(7, 1);
+    testsupport::DeliverEvents(200);
+    const wxImage empty = LeftOfCell(7, 0);
+    ClickCell(7, 0);
+    testsupport::TypeAnyText(wxString::FromUTF8("한국"));
+    EXPECT_EQ(AnswerBox([] { testsupport::PressKey(WXK_RETURN); }, "market-size-refused.png"),
+              "尺码不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(OrderLines().line(0).size, "");
+    testsupport::DeliverEvents(200);
+    EXPECT_EQ(grid->GetCurrentDataRow(), 1);
+    EXPECT_TRUE(gridscreen::SamePixels(LeftOfCell(7, 0), empty)) << "the cell shows a text";
+
+    TypeInto(form->ordererEdit(), wxString::FromUTF8("김한"));
+    ASSERT_EQ(form->ordererEdit()->GetValue().utf8_string(), "김한");
+    EXPECT_EQ(AnswerBox([&] { testsupport::ClickOn(form->control(1059)); }),
+              "定货人不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(Label(form->control(1063)), "");
+    EXPECT_FALSE(fs::exists(tmp / "定单数据表保存区"));
+}
+
+// "定货单列表": an order file cut by a NUL after its header lines shows those
+// lines; a file of random bytes shows what reads of them in place of the
+// order shown before; the view on the screen holds the text.
+TEST_F(MarketWindowTest, TheOrderListShowsAFileUpToItsTerminatorAndWhatReadsOfRandomBytes) {
+    PickGarment(0);
+    form->quantityEdit()->ChangeValue("2");
+    form->AddToOrder();
+    form->orderNoEdit()->ChangeValue("A_good");
+    form->WriteOrder();
+    ASSERT_EQ(Label(form->control(1063)), "ok");
+    const fs::path folder = tmp / "定单数据表保存区";
+    std::ifstream in(folder / "A_good.of3", std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t headerEnd = good.find("\r\n", good.find("\r\n") + 2) + 2;
+    std::string cut = good;
+    cut[headerEnd] = '\0';
+    tmp.write("定单数据表保存区/B_nul.of3", cut);
+    std::mt19937 random(42);
+    std::string noise(3000, ' ');
+    for (char& c : noise) c = static_cast<char>(random());
+    for (std::size_t i = 0; i < 300; ++i)
+        if (noise[i] == '\0') noise[i] = 'x';  // the text runs a while before a terminator
+    tmp.write("定单数据表保存区/C_random.of3", noise);
+
+    auto* dlg = new COrderListDlg(frame, tmp.path());
+    dlg->Show();
+    testsupport::PumpEvents(300);
+    COrderFileGrid* files = dlg->grid();
+    ASSERT_EQ(files->titles(), (std::vector<std::string>{"A_good", "B_nul", "C_random"}));
+    auto open = [&](int row) {
+        testsupport::ClickAt(files, gridscreen::CellCentre(*files, 1, row));
+        EXPECT_EQ(files->GetCurrentDataRow(), row);
+        testsupport::ClickOn(dlg->openButton());
+        return dlg->text()->GetValue().utf8_string();
+    };
+    auto unwrapped = [](std::string s) {
+        std::erase(s, '\r');
+        return s;
+    };
+    EXPECT_EQ(open(0), unwrapped(platform::GbkToUtf8(good)));
+    const std::string header = open(1);
+    EXPECT_EQ(header, unwrapped(platform::GbkToUtf8(good.substr(0, headerEnd))));
+    EXPECT_EQ(header.rfind("定单号:A_good", 0), 0u);
+    testsupport::DeliverEvents(300);
+    EXPECT_GT(gridscreen::Marks(testsupport::GrabScreenArea(dlg->text()->GetScreenRect())), 100) << "the view is empty";
+    EXPECT_TRUE(testsupport::SaveWindowScreenshot(dlg, testsupport::Screen("market-order-list-terminator.png")));
+    const std::string shown = open(2);
+    EXPECT_EQ(shown, unwrapped(OrderViewText(noise)));
+    EXPECT_GT(shown.size(), 300u);
+    testsupport::DeliverEvents(300);
+    EXPECT_GT(gridscreen::Marks(testsupport::GrabScreenArea(dlg->text()->GetScreenRect())), 100) << "the view is empty";
+    EXPECT_TRUE(testsupport::SaveWindowScreenshot(dlg, testsupport::Screen("market-order-list-random.png")));
+    dlg->Destroy();
 }
 
 }  // namespace

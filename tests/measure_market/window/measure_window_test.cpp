@@ -2,12 +2,15 @@
 // a label edited and saved, the sizes that fit marked in the chart, a size
 // picture, the 3-D view, a typed chart cell kept when the window closes, the
 // chart's current cell when rows change under it and Esc in a chart cell, a
-// run-length compressed model figure, and the size-table download. Screens go
-// to screens/measure-*.png.
+// run-length compressed model figure, the size-table download, a customer
+// saved twice under a long name, names and chart texts the files cannot hold,
+// a parameter typed past the rows of a match and a full chart. Screens go to
+// screens/measure-*.png.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <gtest/gtest.h>
 #include "tests/support/x_window_state.h"
 #include <wx/button.h>
@@ -270,6 +273,56 @@ protected:
         editor->SetValue(text, -1);
         editor->SetModified(1);
         ASSERT_TRUE(grid->IsEditing());
+    }
+
+    // Runs `act` (a click or key that the form answers with a message box)
+    // and answers the real box with Enter once the X server shows it; the
+    // box's text. The box is saved as a screen when `screen` is given.
+    std::string AnswerBox(const std::function<void()>& act, const std::string& screen = {}) {
+        std::string text;
+        bool viewable = false;
+        testsupport::ModalDialogDriver driver(
+            [] { return testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); },
+            [&](wxDialog* dlg) {
+                auto* box = static_cast<platform::ui::MessageBoxDialog*>(dlg);
+                text = box->text();
+                const testsupport::XWindowState x = testsupport::XStateOf(box);
+                viewable = x.viewable;
+                if (!screen.empty()) {
+                    EXPECT_TRUE(testsupport::GrabScreenArea(x.screen).SaveFile(testsupport::Screen(screen),
+                                                                               wxBITMAP_TYPE_PNG));
+                }
+                testsupport::XKey(WXK_RETURN);
+            });
+        act();
+        driver.WaitUntilClosed();
+        EXPECT_TRUE(driver.acted());
+        EXPECT_FALSE(driver.timedOut());
+        EXPECT_TRUE(viewable);
+        testsupport::DeliverEvents(100);
+        return text;
+    }
+    // A label clicked through the X server and a value typed into the real
+    // value editor, in the unit it shows.
+    void EditLabel(int label, const char* typed) {
+        testsupport::ModalDialogDriver driver([] { return testsupport::FindShownDialog<DlgValueEdit>(); },
+                                              [&](wxDialog* dlg) {
+                                                  static_cast<DlgValueEdit*>(dlg)->valueEdit()->SetFocus();
+                                                  testsupport::XType(typed);
+                                                  testsupport::XKey(WXK_RETURN);
+                                              });
+        testsupport::ClickAt(form->pictureArea(), LabelCentre(label));
+        driver.WaitUntilClosed();
+        EXPECT_TRUE(driver.acted());
+        EXPECT_FALSE(driver.timedOut());
+    }
+    // The name field emptied and `name` typed into it through the X server.
+    void TypeName(const wxString& name) {
+        wxWindow* field = form->FindWindow(kIdName);
+        testsupport::ClickOn(field);
+        testsupport::XPressKey('a', wxMOD_CONTROL);  // what it holds is typed over
+        testsupport::DeliverEvents(100);
+        testsupport::TypeAnyText(name);
     }
 
     testsupport::TempDir base;
@@ -1243,6 +1296,188 @@ TEST_F(MeasureWindowTest, TheValueEditorOpensAtItsLabelAndEscapeOrTheCloseBoxCan
     EXPECT_TRUE(pressed);
     EXPECT_EQ(find(), nullptr);
     EXPECT_EQ(form->labels().mark(label), ' ');
+}
+
+// 个性空间: a new customer whose name is longer than its field (26 GBK bytes,
+// 25 held) with 身高 2.5 尺 saved, then 2.6 saved: one new record, which the
+// second save updates, its name cut on a character. Then a name with
+// characters the file cannot hold: a real box names them, the field shows the
+// saved name again, and the file is as it was; the next save updates the
+// customer's own record.
+TEST_F(MeasureWindowTest, ASavedCustomerIsUpdatedAndANameTheFileCannotHoldIsRefused) {
+    const ValueUnit unit = DlgValueEdit::RememberedUnit();
+    DlgValueEdit::RememberUnit(ValueUnit::Chi);
+    testsupport::GiveKeyboardTo(top);
+    ASSERT_EQ(SizeDatabase().GetBodyCount(), 2);
+    ChooseSex(0);  // 男性
+    const wxString longName = wxString::FromUTF8("一二三四五六七八九十一二三");
+    TypeName(longName);
+    auto* name = dynamic_cast<wxTextCtrl*>(form->FindWindow(kIdName));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->GetValue(), longName);
+    auto onDisk = [&] {
+        auto d = std::make_unique<CSizeDatabase>();
+        d->CopyTrimmedName(base.path());
+        EXPECT_EQ(d->LoadBodies(), LoadResult::Loaded);
+        return d;
+    };
+    const std::pair<const char*, std::int32_t> saves[] = {{"2.5", 8333}, {"2.6", 8666}};
+    for (const auto& [typed, value] : saves) {
+        SCOPED_TRACE(typed);
+        EditLabel(0, typed);
+        ASSERT_TRUE(form->saveButton()->IsEnabled());
+        testsupport::ClickOn(form->saveButton());
+        const auto d = onDisk();
+        ASSERT_EQ(d->GetBodyCount(), 3);
+        EXPECT_EQ(d->GetBodyName(2), "一二三四五六七八九十一二");
+        EXPECT_EQ(d->BodyValue(2, 0), value);
+        EXPECT_EQ(d->BodySex(2), 'M');
+        EXPECT_FALSE(form->saveButton()->IsEnabled());
+    }
+    EXPECT_EQ(form->personCombo()->GetCount(), 3u);
+    EXPECT_EQ(form->selectedPerson(), 2);
+    const auto file = testsupport::ReadAll(DataPath(kBodyFileName));
+
+    TypeName(wxString::FromUTF8("김한A"));
+    ASSERT_EQ(name->GetValue().utf8_string(), "김한A");
+    EditLabel(0, "2.5");
+    const std::string said = AnswerBox([&] { testsupport::ClickOn(form->saveButton()); }, "measure-name-refused.png");
+    EXPECT_EQ(said, "姓名不能保存: 其中的“김한”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(name->GetValue().utf8_string(), "一二三四五六七八九十一二");
+    EXPECT_EQ(testsupport::ReadAll(DataPath(kBodyFileName)), file);
+    EXPECT_EQ(form->personCombo()->GetCount(), 3u);
+    ASSERT_TRUE(form->saveButton()->IsEnabled());  // the value waits for its save
+    testsupport::ClickOn(form->saveButton());
+    const auto d = onDisk();
+    EXPECT_EQ(d->GetBodyCount(), 3);
+    EXPECT_EQ(d->BodyValue(2, 0), 8333);
+    DlgValueEdit::RememberUnit(unit);
+}
+
+// "한국" typed into a chart cell and Enter: a real box names what the file
+// cannot hold, the cell shows its old text again, and nothing is stored or
+// saved.
+TEST_F(MeasureWindowTest, AChartTextTheFileCannotHoldIsRefusedAndTheCellKeepsItsText) {
+    CSizeChartGrid* grid = form->grid();
+    const std::string before = SizeDatabase().GetSizeField(2, 3);
+    ASSERT_EQ(before, "M");
+    testsupport::GiveKeyboardTo(top);
+    testsupport::DeliverEvents(200);
+    const wxImage shownBefore = gridscreen::Inside(grid, 3, 2);
+    testsupport::ClickAt(grid, gridscreen::CellCentre(*grid, 3, 2));  // "S/L/M标注"
+    auto* edit = dynamic_cast<CGridEditCell*>(grid->GetColumnControl(3));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->IsShown());
+    testsupport::TypeAnyText(wxString::FromUTF8("한국"));
+    ASSERT_EQ(edit->Window()->GetValue().utf8_string(), "한국");
+    const std::string said =
+        AnswerBox([] { testsupport::PressKey(WXK_RETURN); }, "measure-chart-text-refused.png");
+    EXPECT_EQ(said, "S/L/M标注不能保存: 其中的“한국”无法存入数据文件 (文件只能存放中文和英文字符), 请改写。");
+    EXPECT_EQ(SizeDatabase().GetSizeField(2, 3), before);
+    EXPECT_FALSE(SizeDatabase().dirty());
+    EXPECT_EQ(grid->GetCurrentDataRow(), 3);  // Enter moved on
+    testsupport::DeliverEvents(200);
+    EXPECT_TRUE(gridscreen::SamePixels(gridscreen::Inside(grid, 3, 2), shownBefore)) << "the cell shows another text";
+    const auto file = testsupport::ReadAll(DataPath(kSizeFileName));
+    Close();
+    EXPECT_EQ(testsupport::ReadAll(DataPath(kSizeFileName)), file);
+}
+
+// 张强's six sizes (匹配尺码), then "身高:1-2" typed into the parameters of
+// grey row 16 and Enter: the text makes a new row after the chart's last,
+// the whole chart shows with that row current and showing the text, and the
+// chart is saved with it. Text typed into another column of a grey row is
+// refused with a word, as on the whole chart.
+TEST_F(MeasureWindowTest, TextTypedPastTheRowsOfAMatchMakesANewRow) {
+    CSizeChartGrid* grid = form->grid();
+    const int all = grid->shownRows();
+    ASSERT_GT(all, 16);
+    const std::string row16 = SizeDatabase().GetSizeField(16, 8);
+    ChoosePerson(1);  // 张强
+    testsupport::ClickOn(form->matchButton());
+    ASSERT_EQ(grid->shownRows(), 6);
+    testsupport::GiveKeyboardTo(top);
+    auto clickCell = [&](int column, int row) {
+        grid->EnsureVisible(column, row);
+        testsupport::DeliverEvents(100);
+        const grid::Rect cell = grid->CellRect(column, row);
+        testsupport::ClickAt(grid, wxPoint(std::min((cell.left + cell.right) / 2, grid->GetClientSize().x - 20),
+                                           (cell.top + cell.bottom) / 2));
+        ASSERT_EQ(grid->GetCurrentDataRow(), row);
+        ASSERT_EQ(grid->GetCurrentDataColumn(), column);
+    };
+    clickCell(8, 16);
+    testsupport::TypeAnyText(wxString::FromUTF8("身高:1-2"));
+    testsupport::PressKey(WXK_RETURN);
+    testsupport::DeliverEvents(300);
+    EXPECT_EQ(grid->shownRows(), all + 1);
+    ASSERT_EQ(SizeDatabase().GetStoredRowCount(), all + 1);
+    EXPECT_EQ(SizeDatabase().GetSizeField(all, 8), "身高:1-2");
+    EXPECT_EQ(SizeDatabase().GetSizeField(16, 8), row16);
+    EXPECT_EQ(grid->GetCurrentDataRow(), all);
+    EXPECT_EQ(grid->GetCurrentDataColumn(), 8);
+    auto* edit = dynamic_cast<CGridEditCell*>(grid->GetColumnControl(8));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsShown());
+    EXPECT_EQ(edit->Window()->GetValue().utf8_string(), "身高:1-2");
+    EXPECT_GT(gridscreen::Marks(gridscreen::EditField(grid, 8, all)), 40);
+    Shot("match-new-row");
+    testsupport::ClickOn(form->FindWindow(kIdAllSizes));  // "全部尺码"
+    EXPECT_EQ(grid->shownRows(), all + 1);
+    EXPECT_EQ(SizeDatabase().GetSizeField(all, 8), "身高:1-2");
+
+    // The kind typed past the rows of a match: nothing to put it in.
+    testsupport::ClickOn(form->matchButton());
+    ASSERT_EQ(grid->shownRows(), 6);
+    clickCell(1, 10);
+    testsupport::TypeText("XL");
+    EXPECT_EQ(AnswerBox([] { testsupport::PressKey(WXK_RETURN); }), kTextParametersFirst);
+    EXPECT_EQ(SizeDatabase().GetStoredRowCount(), all + 1);
+
+    Close();
+    CSizeDatabase again;
+    again.CopyTrimmedName(base.path());
+    ASSERT_EQ(again.LoadSizes(), LoadResult::Loaded);
+    EXPECT_EQ(again.GetStoredRowCount(), all + 1);
+    EXPECT_EQ(again.GetSizeField(all, 8), "身高:1-2");
+    EXPECT_EQ(again.GetSizeField(16, 8), row16);
+}
+
+// A chart of 200 rows: "插入尺码" says it is full, and so does a parameter
+// typed into the grey row after the last; the chart keeps its 200 rows.
+TEST_F(MeasureWindowTest, AFullChartSaysSoWhenARowIsInsertedOrAdded) {
+    Close();
+    {
+        CSizeDatabase full;
+        full.CopyTrimmedName(base.path());
+        ASSERT_EQ(full.LoadSizes(), LoadResult::Loaded);
+        for (int r = full.GetStoredRowCount(); r < kMaxSizeRows; ++r)
+            ASSERT_EQ(full.SetSizeField(r, 8, "身高:150-170"), kFieldAppended);
+        ASSERT_TRUE(full.SaveSizes());
+    }
+    SizeDatabase().Reset();
+    Open();
+    CSizeChartGrid* grid = form->grid();
+    ASSERT_EQ(grid->shownRows(), kMaxSizeRows);
+    testsupport::GiveKeyboardTo(top);
+    testsupport::ClickOn(form->FindWindow(kIdEditMode));  // "编辑方式"
+    testsupport::ClickAt(grid, gridscreen::CellCentre(*grid, 1, 3));
+    const std::string kind = SizeDatabase().GetSizeField(3, 1);
+    EXPECT_EQ(AnswerBox([&] { testsupport::ClickOn(form->FindWindow(kIdInsertRow)); }, "measure-chart-full.png"),
+              kTextChartFull);
+    EXPECT_EQ(SizeDatabase().GetStoredRowCount(), kMaxSizeRows);
+    EXPECT_EQ(SizeDatabase().GetSizeField(3, 1), kind);
+
+    // To the grey row after the last (Ctrl+PageDown), then to its parameters.
+    testsupport::ClickAt(grid, gridscreen::CellCentre(*grid, 1, 3));
+    wxUIActionSimulator().Char(WXK_PAGEDOWN, wxMOD_CONTROL);
+    testsupport::DeliverEvents(200);
+    for (int i = 0; i < 7; ++i) testsupport::PressKey(WXK_RIGHT, 60);
+    ASSERT_EQ(grid->GetCurrentDataRow(), kMaxSizeRows);
+    ASSERT_EQ(grid->GetCurrentDataColumn(), 8);
+    testsupport::TypeText("90");
+    EXPECT_EQ(AnswerBox([] { testsupport::PressKey(WXK_RETURN); }), kTextChartFull);
+    EXPECT_EQ(SizeDatabase().GetStoredRowCount(), kMaxSizeRows);
 }
 
 }  // namespace
