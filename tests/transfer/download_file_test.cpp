@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "tests/support/decimal_comma.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
@@ -131,6 +132,12 @@ TEST_F(DownloadFileTest, AFailedDownloadKeepsTheEarlierCopy) {
     cancel = false;
     EXPECT_EQ(Download("/files/p.rar"), transfer::kDownloadCreateFailed);
     EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+}
+
+TEST(DownloadWork, RateLinesKeepTheirPointUnderADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    EXPECT_EQ(transfer::RateLine(3072, 10240, 2000), "3 KB / 10 KB @ 1.5 KB/s");
 }
 
 TEST(DownloadWork, RateLinesAndTheWorkRecord) {
