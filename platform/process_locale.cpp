@@ -41,15 +41,12 @@ std::string UseSuiteLocale() {
     // too.
     ::setenv("G_FILENAME_ENCODING", "UTF-8", 1);
     std::string taken;
-    for (const char* name : {"zh_CN.UTF-8", "C.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            taken = name;
-            break;
-        }
-    }
+    if (std::setlocale(LC_ALL, "C.UTF-8")) taken = "C.UTF-8";
+    // The catalogues: LANGUAGE picks them under any locale but "C"; the
+    // Chinese message locale, where there is one, picks them without it.
+    std::setlocale(LC_MESSAGES, "zh_CN.UTF-8");
     // Whatever asks the environment for the locale later (a library that sets
-    // it from there, the toolkit's guesses) finds the one taken; LANGUAGE
-    // picks the catalogues even where only C.UTF-8 exists.
+    // it from there, the toolkit's guesses) finds the one taken.
     if (!taken.empty()) SetForThisProcess("LC_ALL", taken);
     SetForThisProcess("LANGUAGE", kSuiteLanguage);
     return taken;

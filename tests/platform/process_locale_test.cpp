@@ -1,5 +1,5 @@
 // The locale the suite's programs take, started under each locale its users
-// run: UTF-8 characters (file names), '.' in numbers and the desktop's
+// run: UTF-8 characters (file names), '.' in numbers and the toolkit's
 // catalogues in Chinese, while the programs it starts get the desktop's
 // language back. Each case runs in a child process of its own, with the
 // desktop's variables as given.
@@ -10,14 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/process_locale.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ Values StartUnder(const Values& desktop) {
         Values seen;
         seen["taken"] = platform::UseSuiteLocale();
         seen["codeset"] = ::nl_langinfo(CODESET);
+        seen["messages"] = std::setlocale(LC_MESSAGES, nullptr);
+        seen["characters"] = std::setlocale(LC_CTYPE, nullptr);
         seen["point"] = std::localeconv()->decimal_point;
         const char* enc = std::getenv("G_FILENAME_ENCODING");
         seen["filenames"] = enc ? enc : "";
@@ -49,6 +54,18 @@ Values StartUnder(const Values& desktop) {
             for (const char* name : {"LANGUAGE", "LC_ALL", "LANG", "G_FILENAME_ENCODING"})
                 if (e.rfind(std::string(name) + "=", 0) == 0) seen[std::string("child ") + name] = e.substr(std::strlen(name) + 1);
         }
+        // A program the suite starts, through the one way it starts them.
+        char file[] = "/tmp/suite-locale-XXXXXX";
+        const int fd = ::mkstemp(file);
+        if (fd >= 0) ::close(fd);
+        const bool started = platform::StartAndCheck(
+            "/bin/sh", {"-c", std::string("printf '%s|%s' \"${LANGUAGE-(unset)}\" \"${LC_ALL-(unset)}\" > ") + file},
+            std::chrono::milliseconds(5000));
+        std::ifstream in(file);
+        std::string got;
+        std::getline(in, got);
+        ::unlink(file);
+        seen["started"] = started ? got : "(not started)";
         std::string out;
         for (const auto& [k, v] : seen) out += k + "\t" + v + "\n";
         const ssize_t written = ::write(fds[1], out.data(), out.size());
@@ -88,8 +105,12 @@ TEST(ProcessLocale, EveryDesktopLocaleGivesUtf8NamesPointNumbersAndChineseCatalo
         SCOPED_TRACE(c.name);
         const Values seen = StartUnder(c.desktop);
         ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen.at("taken"), "zh_CN.UTF-8");
+        EXPECT_EQ(seen.at("taken"), "C.UTF-8");
         EXPECT_EQ(seen.at("codeset"), "UTF-8");
+        EXPECT_EQ(seen.at("messages"), "zh_CN.UTF-8");
+        // Language-neutral characters: the toolkit's input method and fonts
+        // stay as they were before any locale was set.
+        EXPECT_EQ(seen.at("characters"), "C.UTF-8");
         EXPECT_EQ(seen.at("point"), ".");
         EXPECT_EQ(seen.at("filenames"), "UTF-8");
         EXPECT_EQ(seen.at("gtk"), "取消(_C)");
@@ -103,6 +124,7 @@ TEST(ProcessLocale, EveryDesktopLocaleGivesUtf8NamesPointNumbersAndChineseCatalo
         EXPECT_EQ(seen.at("child LC_ALL"), desktop("LC_ALL"));
         if (c.desktop.count("LANG")) EXPECT_EQ(seen.at("child LANG"), desktop("LANG"));
         EXPECT_EQ(seen.at("child G_FILENAME_ENCODING"), "UTF-8");
+        EXPECT_EQ(seen.at("started"), desktop("LANGUAGE") + "|" + desktop("LC_ALL"));
     }
 }
 
