@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace fitting_room {
@@ -27,7 +28,7 @@ std::int32_t ToInt(const std::string& token) {
 }
 
 float ToFloat(const std::string& token) {
-    const double v = std::strtod(token.c_str(), nullptr);
+    const double v = platform::ReadDecimal(token.c_str());
     if (!(v == v)) return 0.0f;
     return static_cast<float>(std::clamp(v, -1.0e30, 1.0e30));
 }

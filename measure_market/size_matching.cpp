@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "measure_market/size_database.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace measure {
@@ -154,7 +155,7 @@ char CSizeDatabase::ClassifyGarment(const std::string& gbk, char* sex) {
 
 void CSizeDatabase::StoreMeasure(int row, int position, const std::string& name, const std::string& value) {
     double d = 0;
-    if (!value.empty()) d = std::strtod(value.c_str(), nullptr);
+    if (!value.empty()) d = platform::ReadDecimal(value.c_str());
     const double scaled = d * 100 + 0.0005;
     const std::int32_t v = scaled >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(scaled);
     SizeRangeRecord& rec = m_ranges[row];

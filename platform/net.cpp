@@ -10,6 +10,7 @@
 // below the low-speed limit and a raised cancel flag all end the transfer
 // with their own outcome.
 #include "platform/net.h"
+#include "platform/number_text.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -345,12 +346,12 @@ void CStatusInternetSession::ShowLine(const std::string& line) {
 }
 
 void CStatusInternetSession::SetStatusText(const char* format, ...) {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string line = FormatNumbersV(format, args);
     va_end(args);
-    ShowLine(buffer);
+    if (line.size() > 511) line.resize(511);
+    ShowLine(line);
 }
 
 HttpResult CStatusInternetSession::Get(HttpRequest request, HttpCallbacks callbacks) {

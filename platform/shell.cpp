@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 
 #include "platform/error_text.h"
+#include "platform/process_locale.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,8 +22,6 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -156,8 +155,14 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, std::
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    // The desktop's language, not the suite's: the opener's programs speak it.
+    std::vector<std::string> env = DesktopEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, prog.c_str(), &actions, &attr, argv.data(), environ);
+    const int rc = ::posix_spawnp(&pid, prog.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {

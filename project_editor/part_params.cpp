@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "project_editor/project_dialogs.h"
 
@@ -86,9 +87,7 @@ PartParamTexts PartParams::Init() {
     t.voice = p.VoiceText();
     t.webLink = p.WebLink();
     t.price = p.Price();
-    char scale[32];
-    std::snprintf(scale, sizeof scale, "%-8.4f", static_cast<double>(p.Scale()));
-    t.scale = scale;
+    t.scale = platform::FormatNumbers("%-8.4f", static_cast<double>(p.Scale()));
     return t;
 }
 

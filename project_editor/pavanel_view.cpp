@@ -22,6 +22,7 @@
 #include "picture_controls/hyper_link.h"
 #include "picture_controls/my_color_sel_dlg.h"
 #include "platform/image/picture_io.h"
+#include "platform/number_text.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/fonts.h"
@@ -662,7 +663,7 @@ void CPavanelView::ComboSelected(int id, int sel) {
         case kIdReferenceAngle: m_stage->SetValue(1, text); break;
         case kIdReferenceScale:
             if (m_editor->wholeScale()) {
-                m_editor->ApplyWholeScale(std::atof(text.c_str()));
+                m_editor->ApplyWholeScale(platform::ReadDecimal(text.c_str()));
                 RefreshRect(ToWx(m_wholeScaleLabel));
                 AfterStageChange(true);
             } else {

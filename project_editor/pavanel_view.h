@@ -98,6 +98,7 @@ public:
     Rect groupIcon() const { return m_icon1; }
     Rect toolIcon(int i) const;         // icon i (0..7) of the tool bar, view coordinates
     Rect swatchRect() const { return m_swatch; }
+    Rect fontRect() const { return m_fontArea; }  // a click opens the font dialog
     Rect wholeScaleRect() const { return m_wholeScaleLabel; }
     Rect markingModeRect() const { return m_markingLabel; }
     std::string lastMessage() const { return m_lastMessage; }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/number_text.h"
 #include "project_editor/project_file.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +98,7 @@ bool StageCanvasControl::SetValue(int index, const std::string& text) {
     }
     if (index == 2) {
         char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
+        const double v = platform::ReadDecimal(text.c_str(), &end);
         if (end != text.c_str() && v > 0 && v < 100) m_refScale = v;
         return true;
     }

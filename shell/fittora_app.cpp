@@ -12,6 +12,7 @@
 #include "measure_market/space_child_frame.h"
 #include "platform/files.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/program_locale.h"
 #include "platform/ui/quit_signals.h"
 #include "platform/ui/profile.h"
 #include "shell/base_directory.h"
@@ -23,9 +24,11 @@
 wxIMPLEMENT_APP_NO_MAIN(CFittoraApp);
 
 // The quit signals are watched before anything else runs; a program that a
-// signal ended before its main window was up ends with status 0.
+// signal ended before its main window was up ends with status 0. The locale
+// comes next, before the toolkit starts.
 int main(int argc, char** argv) {
     platform::ui::WatchQuitSignals();
+    platform::ui::StartProgramLocale();
     const int status = wxEntry(argc, argv);
     return platform::ui::QuitSignalWatch::Received() ? 0 : status;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/net.h"
+#include "platform/number_text.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +31,8 @@ platform::FileSave::Options DownloadSaveOptions() {
 std::string RateLine(std::uint64_t received, std::int64_t length, std::int64_t elapsedMs) {
     if (elapsedMs <= 0) elapsedMs = 10;
     const double rate = static_cast<double>(received) / (static_cast<double>(elapsedMs) * 0.001) / 1024.0;
-    char line[128];
-    std::snprintf(line, sizeof line, "%llu KB / %lld KB @ %1.1f KB/s",
-                  static_cast<unsigned long long>(received / 1024),
-                  static_cast<long long>(length > 0 ? length / 1024 : 0), rate);
-    return line;
+    return platform::FormatNumbers("%llu KB / %lld KB @ %1.1f KB/s", static_cast<unsigned long long>(received / 1024),
+                                   static_cast<long long>(length > 0 ? length / 1024 : 0), rate);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/number_text.h"
 #include "platform/sysinfo.h"
 
 namespace transfer {
@@ -132,18 +133,14 @@ void TrafficHistory::ToggleScaling() {
 }
 
 namespace {
-std::string Format(const char* f, double a, double b = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
+using platform::FormatNumbers;
 }  // namespace
 
-std::string TrafficHistory::CurrentText() const { return Format("%.1f KB/sec", current() / 1024.0); }
-std::string TrafficHistory::MaximumText() const { return Format("%.1f KB/sec", m_maximum / 1024.0); }
+std::string TrafficHistory::CurrentText() const { return FormatNumbers("%.1f KB/sec", current() / 1024.0); }
+std::string TrafficHistory::MaximumText() const { return FormatNumbers("%.1f KB/sec", m_maximum / 1024.0); }
 std::string TrafficHistory::BothText() const {
-    return Format("%.1f / %.1f KB/sec", current() / 1024.0, m_maximum / 1024.0);
+    return FormatNumbers("%.1f / %.1f KB/sec", current() / 1024.0, m_maximum / 1024.0);
 }
-std::string TrafficHistory::ValueText() const { return Format("%8.1f", current() / 1024.0); }
+std::string TrafficHistory::ValueText() const { return FormatNumbers("%8.1f", current() / 1024.0); }
 
 }  // namespace transfer

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "controls/mem_dc.h"
+#include "platform/number_text.h"
 #include "platform/ui/colour.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kCorner = 5;
 wxString MenuEntry(const transfer::CNetTraffic& t, int index) {
     std::string name;
     t.GetNetworkInterfaceName(&name, index);
-    return wxString::Format("%s : %.1f MB", wxString::FromUTF8(name), t.GetInterfaceTotalTraffic(index) / 1048576.0);
+    return wxString::FromUTF8(platform::FormatNumbers("%s : %.1f MB", name.c_str(), t.GetInterfaceTotalTraffic(index) / 1048576.0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/net.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/program_locale.h"
 #include "platform/ui/quit_signals.h"
 #include "transfer/tranzel_dlg.h"
 #include "transfer/tranzel_texts.h"
@@ -54,9 +55,11 @@ private:
 wxIMPLEMENT_APP_NO_MAIN(CTranzelApp);
 
 // The quit signals are watched before anything else runs; a program that a
-// signal ended before its main window was up ends with status 0.
+// signal ended before its main window was up ends with status 0. The locale
+// comes next, before the toolkit starts.
 int main(int argc, char** argv) {
     platform::ui::WatchQuitSignals();
+    platform::ui::StartProgramLocale();
     const int status = wxEntry(argc, argv);
     return platform::ui::QuitSignalWatch::Received() ? 0 : status;
 }

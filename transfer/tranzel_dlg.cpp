@@ -369,7 +369,7 @@ void CTranzelDlg::OnDownload() {
     if (m_saveAsk) {
         target = m_saveAsk(entry.text);
     } else {
-        wxFileDialog dlg(this, wxFileSelectorPromptStr, "", U(entry.text), wxFileSelectorDefaultWildcardStr,
+        wxFileDialog dlg(this, U(transfer::kSaveDialogTitle), "", U(entry.text), wxFileSelectorDefaultWildcardStr,
                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         platform::ui::AnswerAtOnce(dlg);  // the download starts as the name is confirmed
         if (dlg.ShowModal() == wxID_OK) target = fs::path(dlg.GetPath().utf8_string());

@@ -7,6 +7,7 @@
 
 #include "fitting_room/show_script.h"
 #include "platform/text.h"
+#include "tests/support/decimal_comma.h"
 #include "tests/support/temp_dir.h"
 
 using namespace fitting_room;
@@ -104,6 +105,16 @@ TEST(ShowScript, PoseSceneTakesPositionsAndScales) {
     EXPECT_EQ(s.slotPicture[2], 9);
     EXPECT_EQ(t->positions[s.slotIndex[2]].y, 70);
     EXPECT_EQ(t->positionCount, 3);
+}
+
+TEST(ShowScript, DecimalScalesReadTheSameWhileTheProcessWritesADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    auto t = Parse("[NUM:2;(MV1:10,20,3,-2,1.25,0.05)](MV2:30,40,0.75)");
+    ASSERT_EQ(t->sceneCount, 2);
+    EXPECT_FLOAT_EQ(t->keyRows[0].scale, 1.25f);
+    EXPECT_FLOAT_EQ(t->keyRows[0].dscale, 0.05f);
+    EXPECT_FLOAT_EQ(t->scenes[1].slotScale[0], 0.75f);
 }
 
 TEST(ShowScript, BadBlocksAndUnknownKeywordsChangeNothing) {

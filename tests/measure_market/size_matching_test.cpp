@@ -1,11 +1,13 @@
 // Size matching: parameter texts scanned into ranges, garment kinds, and
 // bodies matched against small charts, as tables.
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "measure_market/measure_data.h"
 #include "measure_market/size_database.h"
 #include "platform/text.h"
+#include "tests/support/decimal_comma.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,12 +37,20 @@ TEST(SizeParams, ScannerTable) {
         {"胸围:90,,腰围:70-", {{4, 9000}, {6, 7000}, {7, -1}}, {}},
         {"胸围:1234567890123456", {{4, 2147483647}}, {}},  // the value buffer keeps 12 digits
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        CSizeDatabase db;
-        db.ParseSizeParams(G(c.text), 3);
-        for (auto [index, value] : c.values) EXPECT_EQ(db.range(3).values[index], value) << "value " << index;
-        for (auto [measure, flag] : c.flags) EXPECT_EQ(db.range(3).flags[measure], flag) << "flag " << measure;
+    // The same values while the process writes a decimal comma.
+    for (const bool comma : {false, true}) {
+        std::optional<testsupport::DecimalComma> de;
+        if (comma) {
+            de.emplace();
+            ASSERT_TRUE(de->ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (comma ? " (decimal comma)" : ""));
+            CSizeDatabase db;
+            db.ParseSizeParams(G(c.text), 3);
+            for (auto [index, value] : c.values) EXPECT_EQ(db.range(3).values[index], value) << "value " << index;
+            for (auto [measure, flag] : c.flags) EXPECT_EQ(db.range(3).flags[measure], flag) << "flag " << measure;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/decimal_comma.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -149,6 +150,12 @@ TEST(StatusLines, EveryStageOfTheTableWritesItsLine) {
     EXPECT_EQ(shown, (std::vector<std::string>{"Request sent", "Request complete, dwResult = 00000001, dwError = 00002F2F",
                                                "Unknown status: 7"}));
     EXPECT_EQ(session.statusText(), "Unknown status: 7");
+
+    // The read rate keeps its point while the process writes a decimal comma.
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    session.SetStatusText("Read %lld bytes (%0.1f Kb/s)", 3072LL, 1.5);
+    EXPECT_EQ(session.statusText(), "Read 3072 bytes (1.5 Kb/s)");
 }
 
 TEST_F(NetTest, StallsTimeOutAndCancelStopsATransfer) {

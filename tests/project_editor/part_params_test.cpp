@@ -11,6 +11,7 @@
 #include "project_editor/picture_lists.h"
 #include "project_editor/project_dialogs.h"
 #include "tests/project_editor/dm3_reader.h"
+#include "tests/support/decimal_comma.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,15 @@ TEST_F(PartParamsTest, TextsTheFileCannotHoldAreRefusedAndNothingIsSaved) {
     ASSERT_EQ(params.ApplyListPick(1, 0, "正面"), ListPickResult::Applied);
     EXPECT_EQ(params.ApplyListPick(1, 0, "정면"), ListPickResult::Unstorable);
     EXPECT_EQ(store().GetFaceString(4, 1, 0), "正面");
+}
+
+TEST_F(PartParamsTest, TheScaleIsShownWithAPointUnderADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    store().Part(4).SetScale(0.75f);
+    PartParams params(store(), slots());
+    ASSERT_TRUE(params.SetPartIndex(4));
+    EXPECT_EQ(params.Init().scale, "0.7500  ");
 }
 
 TEST_F(PartParamsTest, DepthChangeReleasesTheOldSlotAndScalesFollowTheChoice) {

@@ -7,6 +7,7 @@
 #include "project_editor/stage_editor.h"
 #include "tests/project_editor/dm3_reader.h"
 #include "tests/project_editor/stage_fixtures.h"
+#include "tests/support/decimal_comma.h"
 
 using namespace stagetest;
 
@@ -344,6 +345,18 @@ TEST(StageCanvas, ReferencePictureFitsAndScales) {
     c.canvas.ClearPicture();
     EXPECT_FALSE(c.canvas.Scene().hasReference);
     EXPECT_EQ(c.drawing.log.back(), "clear");
+}
+
+TEST(StageCanvas, ReferenceScalesOfTheComboReadTheSameUnderADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    Canvas c;
+    const std::pair<const char*, double> entries[] = {{"0.25", 0.25}, {"0.5", 0.5},   {"0.75", 0.75}, {"1.0", 1.0},
+                                                      {"1.25", 1.25}, {"1.5", 1.5}, {"1.75", 1.75}, {"2.0", 2.0}};
+    for (const auto& [text, value] : entries) {
+        c.canvas.SetValue(2, text);
+        EXPECT_DOUBLE_EQ(c.canvas.referenceScale(), value) << text;
+    }
 }
 
 }  // namespace

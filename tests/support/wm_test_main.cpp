@@ -1,7 +1,7 @@
 // Main for window tests under a window manager: starts a desktop of its own
 // (tests/support/wm_desktop.h: Xvfb, a panel, openbox), points DISPLAY at it,
-// then starts wx as the other window tests' main does, so the test's own
-// windows live on that desktop.
+// then starts the locale and wx as the other window tests' main does, so the
+// test's own windows live on that desktop and see what users see.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "platform/ui/program_locale.h"
 #include "tests/support/wm_desktop.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", desktop->display().c_str(), 1);
     testsupport::SetTestDesktop(desktop.get());
+    platform::ui::StartProgramLocale();
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start wx on %s\n", desktop->display().c_str());

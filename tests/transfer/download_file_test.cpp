@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "tests/support/decimal_comma.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
@@ -170,6 +171,12 @@ TEST_F(DownloadFileTest, TheNextNameIsAskedForOnlyWhenTheServerHasNoFileAtTheFir
         if (c.result == transfer::kDownloadDone) EXPECT_EQ(ReadAll(target), testsupport::PatternBytes(30000));
         else EXPECT_FALSE(fs::exists(target));
     }
+}
+
+TEST(DownloadWork, RateLinesKeepTheirPointUnderADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    EXPECT_EQ(transfer::RateLine(3072, 10240, 2000), "3 KB / 10 KB @ 1.5 KB/s");
 }
 
 TEST(DownloadWork, RateLinesAndTheWorkRecord) {

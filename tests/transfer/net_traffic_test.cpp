@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/sysinfo.h"
+#include "tests/support/decimal_comma.h"
 
 namespace {
 
@@ -158,6 +159,17 @@ TEST(TrafficHistory, TakesTheMaximumAfterTheNewValue) {
     h.Clear();
     EXPECT_EQ(h.maximum(), 0);
     for (const auto& s : h.samples()) EXPECT_FALSE(s.valid);
+}
+
+TEST(TrafficHistory, TextsKeepTheirPointUnderADecimalComma) {
+    testsupport::DecimalComma comma;
+    ASSERT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+    transfer::TrafficHistory h(4);
+    h.Add(1536);
+    EXPECT_EQ(h.CurrentText(), "1.5 KB/sec");
+    EXPECT_EQ(h.MaximumText(), "1.5 KB/sec");
+    EXPECT_EQ(h.BothText(), "1.5 / 1.5 KB/sec");
+    EXPECT_EQ(h.ValueText(), "     1.5");
 }
 
 // Where the graphs start: the first interface that the interface table calls

@@ -10,6 +10,7 @@
 // Screens: screens/fittora-repair-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,7 @@
 #include "shell/nav_bar.h"
 #include "shell/sys_info.h"
 #include "tests/controls/drag_outline_on_screen.h"
+#include "tests/support/desktop_dialog_texts.h"
 #include "tests/support/fixture_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_input.h"
@@ -308,6 +310,47 @@ TEST_F(RepairWindowTest, AnImportedPhotoAndItsMenuButtonsShowAtOnce) {
     EXPECT_FALSE(control.photoShown());
     EXPECT_EQ(control.button(11).picture, "DressHouseMnu_PhotoShowOff.png");
     EXPECT_LT(CountNear(StageOnScreen().GetSubImage(besideMenu), wxColour(40, 170, 60)), 100);
+}
+
+// "导入照片" with the toolkit's chooser: it opens in the photo folder, shows
+// the folder's and the photos' Chinese names as they are and imports the
+// photo double-clicked. The build also runs this under zh_CN.GB18030, whose
+// file names the toolkit would otherwise take for GB18030.
+TEST_F(RepairWindowTest, ThePhotoChooserOpensInThePhotoFolderWithItsNamesAsTheyAre) {
+    const fs::path chosen = tmp / "服饰搭配拍照图片" / "导入照片.png";
+    SaveFilled(chosen, 300, 400, wxColour(40, 170, 60));
+    Start();
+    OpenFittingRoom();
+    static constexpr const char* kChooser = "GtkFileChooserDialog";
+    const std::string name = chosen.filename().string();
+    testsupport::DesktopDialogWords words;
+    testsupport::XInputScript script(150, 30000);
+    script
+        .Then([&] {
+            const std::vector<std::string> listed = testsupport::DesktopChooserTexts();
+            return std::find(listed.begin(), listed.end(), name) != listed.end();
+        })
+        .Do([&] {
+            words = testsupport::DesktopDialogTexts(kChooser);
+            wxPoint row;
+            ASSERT_TRUE(testsupport::DesktopChooserRowAt(name, &row));
+            wxUIActionSimulator sim;
+            sim.MouseMove(row);
+            sim.MouseDblClick();
+        })
+        .Then([] { return !testsupport::DesktopDialogShown(kChooser); });
+    script.onTimeout = [] { testsupport::CancelDesktopDialogs(kChooser); };
+    script.Start();
+    Press(kBtnPhoto);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return script.done() || script.timedOut(); }, 35000));
+    EXPECT_FALSE(script.timedOut()) << "the chooser did not list " << name;
+    EXPECT_EQ(words.title, "导入个人照片");
+    EXPECT_TRUE(words.Has("服饰搭配拍照图片")) << "the path bar names the photo folder";
+    EXPECT_TRUE(words.Has("打开(O)"));
+    EXPECT_TRUE(stage()->control().photoShown());
+    std::string remembered;
+    EXPECT_EQ(shell::SysInfo().GetPhoto(&remembered), 'Y');
+    EXPECT_EQ(remembered, chosen.string());
 }
 
 // ---- the replace-garment dialog ----

@@ -27,6 +27,7 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/resources.h"
 #include "shell/data_package.h"
+#include "tests/support/decimal_comma.h"
 #include "tests/support/fixture_paths.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/temp_dir.h"
@@ -708,6 +709,12 @@ TEST(NetTrafficButton, MenuAndBarsFromRecordedSnapshots) {
     EXPECT_EQ(menu->GetLabelText(CNetTrafficButton::kMenuCurrent), "eth0 : 0.0 MB");
     EXPECT_EQ(menu->GetLabelText(CNetTrafficButton::kMenuInterface + 1), "lo : 5.0 MB");
     EXPECT_EQ(menu->GetLabelText(CNetTrafficButton::kMenuToggle), "Toggle scaling to local maximum");
+    {
+        testsupport::DecimalComma comma;  // the menu keeps its point
+        EXPECT_TRUE(comma.ok()) << "de_DE.UTF-8 is not generated (tools/setup.sh)";
+        std::unique_ptr<wxMenu> again(g->BuildMenu());
+        EXPECT_EQ(again->GetLabelText(CNetTrafficButton::kMenuInterface + 1), "lo : 5.0 MB");
+    }
 
     // Samples: 10 KB, then 40 KB, then 20 KB per second.
     for (unsigned long long step : {10240ull, 40960ull, 20480ull}) {
