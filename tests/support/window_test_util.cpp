@@ -1,5 +1,11 @@
 #include "tests/support/window_test_util.h"
 
+// Ahead of the X headers, whose macros (None, Status) clash with their names.
+#include <gtest/gtest.h>
+
+#include "platform/ui/message_box_dialog.h"
+#include "tests/support/x_window_state.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -132,6 +138,30 @@ std::vector<WindowIcon> WindowIcons(const std::string& title) {
     if (children) XFree(children);
     XCloseDisplay(x);
     return icons;
+}
+
+std::string AnswerMessageBox(const std::function<void()>& act, const std::string& png_path) {
+    std::string text;
+    bool viewable = false;
+    ModalDialogDriver driver([] { return FindShownDialog<platform::ui::MessageBoxDialog>(); },
+                             [&](wxDialog* dlg) {
+                                 auto* box = static_cast<platform::ui::MessageBoxDialog*>(dlg);
+                                 text = box->text();
+                                 const XWindowState x = XStateOf(box);
+                                 viewable = x.viewable;
+                                 if (!png_path.empty()) {
+                                     const wxImage shot = GrabScreenArea(x.screen);
+                                     EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(png_path), wxBITMAP_TYPE_PNG));
+                                 }
+                                 XKey(WXK_RETURN);
+                             });
+    act();
+    driver.WaitUntilClosed();
+    EXPECT_TRUE(driver.acted());
+    EXPECT_FALSE(driver.timedOut());
+    EXPECT_TRUE(viewable);
+    DeliverEvents(100);
+    return text;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for tests that open real windows under Xvfb.
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
@@ -46,6 +47,13 @@ D* FindShownDialog() {
         if (auto* d = dynamic_cast<D*>(w); d && d->IsShown()) return d;
     return nullptr;
 }
+
+// Runs `act` (a click or key that the window answers with one of our
+// message boxes) and answers the real box with Enter once the X server shows
+// it; the box's text. Expects the box to have been shown (viewable) and to
+// have closed. What the screen showed around the box is saved as PNG at
+// `png_path` when one is given.
+std::string AnswerMessageBox(const std::function<void()>& act, const std::string& png_path = {});
 
 // The shown top-level window of a name, if any: for the windows of a loaded
 // module, whose classes are its own.

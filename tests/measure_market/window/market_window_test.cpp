@@ -126,28 +126,7 @@ protected:
     // and answers the real box with Enter once the X server shows it; the
     // box's text. The box is saved as a screen when `screen` is given.
     std::string AnswerBox(const std::function<void()>& act, const std::string& screen = {}) {
-        std::string text;
-        bool viewable = false;
-        testsupport::ModalDialogDriver driver(
-            [] { return testsupport::FindShownDialog<platform::ui::MessageBoxDialog>(); },
-            [&](wxDialog* dlg) {
-                auto* box = static_cast<platform::ui::MessageBoxDialog*>(dlg);
-                text = box->text();
-                const testsupport::XWindowState x = testsupport::XStateOf(box);
-                viewable = x.viewable;
-                if (!screen.empty()) {
-                    EXPECT_TRUE(testsupport::GrabScreenArea(x.screen).SaveFile(testsupport::Screen(screen),
-                                                                               wxBITMAP_TYPE_PNG));
-                }
-                testsupport::XKey(WXK_RETURN);
-            });
-        act();
-        driver.WaitUntilClosed();
-        EXPECT_TRUE(driver.acted());
-        EXPECT_FALSE(driver.timedOut());
-        EXPECT_TRUE(viewable);
-        testsupport::DeliverEvents(100);
-        return text;
+        return testsupport::AnswerMessageBox(act, screen.empty() ? std::string() : testsupport::Screen(screen));
     }
     // A cell of the order table clicked through the X server, scrolled into
     // sight first.
