@@ -122,7 +122,9 @@ TEST(ProcessLocale, EveryDesktopLocaleGivesUtf8NamesPointNumbersAndChineseCatalo
         };
         EXPECT_EQ(seen.at("child LANGUAGE"), desktop("LANGUAGE"));
         EXPECT_EQ(seen.at("child LC_ALL"), desktop("LC_ALL"));
-        if (c.desktop.count("LANG")) EXPECT_EQ(seen.at("child LANG"), desktop("LANG"));
+        if (c.desktop.count("LANG")) {
+            EXPECT_EQ(seen.at("child LANG"), desktop("LANG"));
+        }
         EXPECT_EQ(seen.at("child G_FILENAME_ENCODING"), "UTF-8");
         EXPECT_EQ(seen.at("started"), desktop("LANGUAGE") + "|" + desktop("LC_ALL"));
     }

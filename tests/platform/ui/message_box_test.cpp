@@ -214,7 +214,7 @@ TEST(MessageBoxes, EachKindShowsItsIconAndAnswersTheKeysAndButtons) {
                 case Input::CloseBox: testsupport::PressCloseBox(box); break;
                 case Input::Keys:
                     for (const char* k = c.keys; *k; ++k)
-                        testsupport::XPressKey(*k == '\r' ? WXK_RETURN : *k, c.modifiers);
+                        testsupport::XPressKey(*k == '\r' ? int(WXK_RETURN) : int(*k), c.modifiers);
                     break;
             }
         });

@@ -159,9 +159,10 @@ TEST(LocaleShow, FittorasShowPlaysWithItsPicturesUnderGb18030) {
             }
         }
     }
-    if (bestScreen.IsOk())
+    if (bestScreen.IsOk()) {
         EXPECT_TRUE(bestScreen.SaveFile(wxString::FromUTF8(testsupport::Screen("locale-gb18030-show.png")),
                                         wxBITMAP_TYPE_PNG));
+    }
     EXPECT_GE(best, 0.05) << "the stage showed no actors over the show's background (best " << best << ")";
 
     kill(pid, SIGTERM);

@@ -300,7 +300,9 @@ TEST(ProgramSignals, ASignalBeforeTheMainWindowIsUpEndsTheProgramWithStatusZero)
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         // At once the main window cannot be there; 100 ms later it may be
         // coming up.
-        if (c.afterMs == 0) EXPECT_FALSE(HasVisibleWindow(pid)) << "the main window was up already";
+        if (c.afterMs == 0) {
+            EXPECT_FALSE(HasVisibleWindow(pid)) << "the main window was up already";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
         ASSERT_TRUE(SendSignals(pid, c.signal, c.second));
         const int status = WaitFor(pid, std::chrono::seconds(3));
