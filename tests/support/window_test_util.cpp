@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/message_box_dialog.h"
+#include "platform/ui/program_locale.h"
 #include "tests/support/x_window_state.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
 #include <wx/image.h>
 #include <wx/time.h>
 #include <wx/toplevel.h>
@@ -20,6 +25,29 @@
 #include <wx/window.h>
 
 namespace testsupport {
+
+int RunAllTestsUnderWx(int argc, char** argv, const std::string& display) {
+    platform::ui::StartProgramLocale();
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot start wx on %s\n", display.c_str());
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    // An active loop, so that tests can dispatch events (paints, sizes) while
+    // they run.
+    int rc = 0;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        rc = RUN_ALL_TESTS();
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
 
 void PumpEvents(int ms) {
     const wxLongLong end = wxGetLocalTimeMillis() + ms;
@@ -49,36 +77,41 @@ wxWindow* FindShownWindow(const wxString& name) {
     return nullptr;
 }
 
-wxImage GrabScreenArea(const wxRect& area) {
+wxImage GrabRootArea(Display* display, const wxRect& area) {
     wxImage image;
-    if (area.width <= 0 || area.height <= 0) return image;
-    // A connection of our own reads the root window: what the server shows.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return image;
+    if (!display || area.width <= 0 || area.height <= 0) return image;
     XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (shot) {
-        auto channel = [](unsigned long pixel, unsigned long mask) {
-            if (!mask) return 0u;
-            int shift = 0;
-            while (!(mask & 1)) {
-                mask >>= 1;
-                ++shift;
-            }
-            return static_cast<unsigned>(((pixel >> shift) & mask) * 255 / mask);
-        };
-        image.Create(area.width, area.height);
-        unsigned char* rgb = image.GetData();
-        for (int y = 0; y < area.height; ++y) {
-            for (int x = 0; x < area.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                *rgb++ = static_cast<unsigned char>(channel(p, shot->red_mask));
-                *rgb++ = static_cast<unsigned char>(channel(p, shot->green_mask));
-                *rgb++ = static_cast<unsigned char>(channel(p, shot->blue_mask));
-            }
+    if (!shot) return image;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask) return 0u;
+        int shift = 0;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            ++shift;
         }
-        XDestroyImage(shot);
+        return static_cast<unsigned>(((pixel >> shift) & mask) * 255 / mask);
+    };
+    image.Create(area.width, area.height);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            *rgb++ = static_cast<unsigned char>(channel(p, shot->red_mask));
+            *rgb++ = static_cast<unsigned char>(channel(p, shot->green_mask));
+            *rgb++ = static_cast<unsigned char>(channel(p, shot->blue_mask));
+        }
     }
+    XDestroyImage(shot);
+    return image;
+}
+
+wxImage GrabScreenArea(const wxRect& area) {
+    if (area.width <= 0 || area.height <= 0) return wxImage();
+    // A connection of our own reads the root window: what the server shows.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return wxImage();
+    wxImage image = GrabRootArea(display, area);
     XCloseDisplay(display);
     return image;
 }

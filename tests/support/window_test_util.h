@@ -11,8 +11,16 @@
 #include "tests/support/user_input.h"
 
 class wxWindow;
+struct _XDisplay;
 
 namespace testsupport {
+
+// The body of a window test main: starts the locale as the suite's programs
+// do and wx without running its event loop (each test creates its windows,
+// pumps events and paints on demand), runs every test inside an active loop
+// and ends wx. `display` names the X server in the message when wx cannot
+// start there.
+int RunAllTestsUnderWx(int argc, char** argv, const std::string& display);
 
 // Runs the event loop for about `ms` milliseconds (paints, sizes, calls after).
 void PumpEvents(int ms = 100);
@@ -34,6 +42,9 @@ void WaitUntilPlaced(wxWindow* window);
 // What the X server shows in a rectangle of the screen (native controls and
 // dropped lists included); an invalid image when it cannot be read.
 wxImage GrabScreenArea(const wxRect& area);
+
+// The same through a connection the caller holds to its X server.
+wxImage GrabRootArea(_XDisplay* display, const wxRect& area);
 
 // Saves what the X server shows of the window's screen rectangle as PNG
 // (the window must be shown and uncovered). Folders are created. Returns

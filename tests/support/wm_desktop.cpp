@@ -24,6 +24,7 @@
 #include <X11/Xutil.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_test_util.h"
 
 extern char** environ;
 
@@ -371,34 +372,7 @@ WindowLook WmDesktop::Look(unsigned long window) const {
     return look;
 }
 
-wxImage WmDesktop::Grab(const wxRect& area) const {
-    wxImage image;
-    Display* d = m_x->display;
-    if (!d || area.width <= 0 || area.height <= 0) return image;
-    XImage* shot = XGetImage(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
-                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (!shot) return image;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (!mask) return 0u;
-        int shift = 0;
-        while (!(mask & 1)) {
-            mask >>= 1;
-            ++shift;
-        }
-        return static_cast<unsigned>(((pixel >> shift) & mask) * 255 / mask);
-    };
-    image.Create(area.width, area.height);
-    unsigned char* rgb = image.GetData();
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x) {
-            const unsigned long p = XGetPixel(shot, x, y);
-            *rgb++ = static_cast<unsigned char>(channel(p, shot->red_mask));
-            *rgb++ = static_cast<unsigned char>(channel(p, shot->green_mask));
-            *rgb++ = static_cast<unsigned char>(channel(p, shot->blue_mask));
-        }
-    XDestroyImage(shot);
-    return image;
-}
+wxImage WmDesktop::Grab(const wxRect& area) const { return GrabRootArea(m_x->display, area); }
 
 DesktopProgram::DesktopProgram(const WmDesktop& desktop, const fs::path& program, const fs::path& dir,
                                const fs::path& home) {

@@ -7,13 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
-#include "platform/ui/program_locale.h"
+#include "tests/support/window_test_util.h"
 #include "tests/support/wm_desktop.h"
 
 int main(int argc, char** argv) {
@@ -26,23 +21,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", desktop->display().c_str(), 1);
     testsupport::SetTestDesktop(desktop.get());
-    platform::ui::StartProgramLocale();
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "cannot start wx on %s\n", desktop->display().c_str());
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    int rc = 0;
-    {
-        wxEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        rc = RUN_ALL_TESTS();
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    const int rc = testsupport::RunAllTestsUnderWx(argc, argv, desktop->display());
     testsupport::SetTestDesktop(nullptr);
     return rc;
 }
